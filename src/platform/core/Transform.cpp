@@ -1,0 +1,108 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace pw {
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    ++version_;
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++version_;
+}
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    ++version_;
+}
+
+Vec3 Transform::position() const {
+    const GameObject* p = owner_->parent();
+    return p ? p->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    const GameObject* p = owner_->parent();
+    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    const GameObject* p = owner_->parent();
+    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const Vec3& p) {
+    const GameObject* parent = owner_->parent();
+    setLocalPosition(parent ? parent->transform().inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(const Quat& q) {
+    const GameObject* parent = owner_->parent();
+    setLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * q : q);
+}
+
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const GameObject* p = owner_->parent();
+    return p ? p->transform().transformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    const GameObject* p = owner_->parent();
+    const Vec3 inParent = p ? p->transform().inverseTransformPoint(world) : world;
+    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(unrotated.z, localScale_.z)};
+}
+
+void Transform::translate(const Vec3& delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(const Vec3& euler, Space space) {
+    const Quat q = math::fromEuler(euler);
+    if (space == Space::Self) setLocalRotation(localRotation_ * q);
+    else setRotation(q * rotation());
+}
+
+void Transform::rotate(const Vec3& axis, float degrees, Space space) {
+    const Quat q = math::angleAxis(degrees, axis);
+    if (space == Space::Self) setLocalRotation(localRotation_ * q);
+    else setRotation(q * rotation());
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 d = target - position();
+    if (glm::length(d) < 1e-6f) return;
+    setRotation(math::lookRotation(d, worldUp));
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    owner_->setParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+size_t Transform::childCount() const { return owner_->children().size(); }
+
+Transform* Transform::child(size_t i) const {
+    const auto& c = owner_->children();
+    return i < c.size() ? &c[i]->transform() : nullptr;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    GameObject* o = owner_->findChild(path);
+    return o ? &o->transform() : nullptr;
+}
+
+}  // namespace pw

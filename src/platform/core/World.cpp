@@ -1,0 +1,534 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/app/AppServices.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/reflect/Registry.h"
+#include "platform/ui/GuiPass.h"
+
+namespace pw {
+
+World::World()
+    : input_(std::make_unique<Input>()), app_(std::make_unique<AppServices>()), gui_(std::make_unique<GuiPass>()) {
+    layerNames_.assign(32, std::string());
+    layerNames_[0] = "Default";
+    layerNames_[1] = "TransparentFX";
+    layerNames_[2] = "Ignore Raycast";
+    layerNames_[4] = "Water";
+    layerNames_[5] = "UI";
+}
+
+World::~World() {
+    // Quitting: every live object is removed with its hooks, while the systems still exist.
+    std::vector<Entity*> all;
+    for (GameObject* r : roots_) all.push_back(r);
+    removeNow(all);
+    for (auto& [id, r] : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    calls_.clear();
+    slots_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+}
+
+// ---------------------------------------------------------------- entity table
+
+Handle World::adopt(std::unique_ptr<Entity> e) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    if (++s.generation == 0) s.generation = 1;
+    e->world_ = this;
+    e->handle_ = {index, s.generation};
+    s.entity = std::move(e);
+    return {index, s.generation};
+}
+
+void World::free(Handle h) {
+    Slot& s = slots_[h.index];
+    s.entity.reset();
+    freeSlots_.push_back(h.index);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    GameObject& o = createUnbuilt(std::move(name), parent);
+    o.live_ = !parent || parent->live_;
+    refreshActive(o);
+    return o;
+}
+
+GameObject& World::createUnbuilt(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>();
+    GameObject& o = *owned;
+    adopt(std::move(owned));
+    o.name_ = std::move(name);
+    o.scene_ = activeScene_;
+    if (parent) {
+        o.parent_ = parent;
+        o.scene_ = parent->scene_;
+        o.template_ = parent->template_;
+        parent->children_.push_back(&o);
+    } else {
+        roots_.push_back(&o);
+    }
+    tags_[o.tag_].push_back(&o);
+    return o;
+}
+
+void World::activateTree(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->template_) continue;
+        o->live_ = true;
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+    refreshActive(root);
+}
+
+void World::makeTemplate(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->template_ = true;
+        o->live_ = false;
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+    root.survivesLoads_ = true;
+    refreshActive(root);
+}
+
+GameObject& World::cloneTree(const GameObject& src, GameObject* parent,
+                             std::unordered_map<const Entity*, Entity*>& map) {
+    GameObject& copy = createUnbuilt(src.name_, parent);
+    copy.template_ = false;
+    copy.setTag(src.tag_);
+    copy.layer_ = src.layer_;
+    copy.activeSelf_ = src.activeSelf_;
+    copy.transform_.localPosition_ = src.transform_.localPosition_;
+    copy.transform_.localRotation_ = src.transform_.localRotation_;
+    copy.transform_.localScale_ = src.transform_.localScale_;
+    map[&src] = &copy;
+    for (Component* c : src.components_) {
+        if (c->removalPending()) continue;
+        const TypeInfo* t = Registry::instance().typeOf(*c);
+        if (!t || !t->clone) {
+            Log::error("instantiate: a component of " + src.name_ + " has no registered type and was not copied", &src);
+            continue;
+        }
+        Component& added = copy.attach(t->clone(*c));
+        map[c] = &added;
+    }
+    for (GameObject* child : src.children_)
+        if (!child->removalPending()) cloneTree(*child, &copy, map);
+    return copy;
+}
+
+void World::remapReferences(Component& c, const std::unordered_map<const Entity*, Entity*>& map) {
+    const TypeInfo* t = Registry::instance().typeOf(c);
+    if (!t) return;
+    auto remap = [&](WeakBase& w) {
+        if (Entity* target = w.getEntity()) {
+            auto it = map.find(target);
+            if (it != map.end()) w.resetEntity(it->second);
+        }
+    };
+    for (const FieldInfo& f : t->fields)
+        if (f.visitRefs) f.visitRefs(c, remap);
+}
+
+GameObject& World::instantiate(const GameObject& source, GameObject* parent) {
+    return instantiate(source, source.transform().position(), source.transform().rotation(), parent);
+}
+
+GameObject& World::instantiate(const GameObject& source, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    std::unordered_map<const Entity*, Entity*> map;
+    GameObject& copy = cloneTree(source, parent, map);
+    copy.scene_ = parent ? parent->scene_ : activeScene_;
+    for (auto& [from, to] : map)
+        if (auto* c = dynamic_cast<Component*>(to)) remapReferences(*c, map);
+    copy.transform_.setPosition(position);
+    copy.transform_.setRotation(rotation);
+    activateTree(copy);
+    return copy;
+}
+
+void World::markRemoval(Entity& e) {
+    if (e.removalPending_) return;
+    e.removalPending_ = true;
+    pendingRemoval_.push_back(e.handle_);
+}
+
+void World::destroy(GameObject& object, float delay) {
+    if (object.template_) {
+        Log::error("destroy: " + object.name_ + " is a template and stays loaded", &object);
+        return;
+    }
+    if (delay > 0) {
+        const uint64_t id = nextId_++;
+        delayedRemovals_.emplace(id, Weak<Entity>(&object));
+        push(time_ + delay, id, TaskKind::Removal);
+    } else {
+        markRemoval(object);
+    }
+}
+
+void World::destroy(Component& component, float delay) {
+    if (delay > 0) {
+        const uint64_t id = nextId_++;
+        delayedRemovals_.emplace(id, Weak<Entity>(&component));
+        push(time_ + delay, id, TaskKind::Removal);
+    } else {
+        markRemoval(component);
+    }
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->survivesLoads_ = true;
+}
+
+bool World::survivesLoads(const GameObject& object) const {
+    const GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    return root->survivesLoads_;
+}
+
+void World::unloadSceneObjects() {
+    std::vector<Entity*> doomed;
+    for (GameObject* r : roots_)
+        if (!r->survivesLoads_ && !r->template_) doomed.push_back(r);
+    removeNow(doomed);
+}
+
+void World::flushRemovals() {
+    // Hooks run by a removal may ask for more; those go in the same flush.
+    while (!pendingRemoval_.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(pendingRemoval_);
+        std::vector<Entity*> entities;
+        for (Handle h : batch)
+            if (Entity* e = resolve(h)) entities.push_back(e);
+        removeNow(entities);
+    }
+}
+
+void World::removeNow(const std::vector<Entity*>& entities) {
+    std::vector<GameObject*> tops;  // removed objects whose parent stays
+    std::vector<Component*> loose;  // removed components whose object stays
+    std::unordered_set<const GameObject*> objects;
+    auto collect = [&](GameObject* root) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!objects.insert(o).second) continue;
+            o->removalPending_ = true;
+            for (GameObject* c : o->children_) stack.push_back(c);
+        }
+    };
+    for (Entity* e : entities)
+        if (auto* o = dynamic_cast<GameObject*>(e)) {
+            if (!objects.count(o)) {
+                tops.push_back(o);
+                collect(o);
+            }
+        }
+    // A top inside another top's subtree is not a top.
+    std::erase_if(tops, [&](GameObject* o) {
+        for (GameObject* p = o->parent_; p; p = p->parent_)
+            if (objects.count(p)) return true;
+        return false;
+    });
+    for (Entity* e : entities)
+        if (auto* c = dynamic_cast<Component*>(e); c && !objects.count(c->object_)) loose.push_back(c);
+
+    // OnDisable first, then OnDestroy, as an object that goes inactive and then away.
+    for (GameObject* o : tops) {
+        o->live_ = false;
+        std::vector<GameObject*> stack{o};
+        while (!stack.empty()) {
+            GameObject* x = stack.back();
+            stack.pop_back();
+            x->live_ = false;
+            for (GameObject* c : x->children_) stack.push_back(c);
+        }
+        refreshActive(*o);
+    }
+    for (Component* c : loose) {
+        c->removalPending_ = true;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    std::vector<Component*> dying = loose;
+    for (GameObject* o : tops) {
+        std::vector<GameObject*> stack{o};
+        while (!stack.empty()) {
+            GameObject* x = stack.back();
+            stack.pop_back();
+            for (Component* c : x->components_) dying.push_back(c);
+            for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    for (Component* c : dying) {
+        c->removalPending_ = true;
+        if (c->awakened_) c->OnDestroy();
+    }
+    // Hooks may have added components to dying objects; gather the final lists.
+    dying = loose;
+    std::vector<GameObject*> dyingObjects;
+    for (GameObject* o : tops) {
+        std::vector<GameObject*> stack{o};
+        while (!stack.empty()) {
+            GameObject* x = stack.back();
+            stack.pop_back();
+            dyingObjects.push_back(x);
+            for (Component* c : x->components_) dying.push_back(c);
+            for (GameObject* c : x->children_) stack.push_back(c);
+        }
+    }
+    if (dying.empty() && dyingObjects.empty()) return;
+    std::unordered_set<const Component*> dyingSet(dying.begin(), dying.end());
+    std::unordered_set<const GameObject*> dyingObjSet(dyingObjects.begin(), dyingObjects.end());
+
+    for (auto it = routines_.begin(); it != routines_.end();) {
+        Component* owner = it->second.owner.get();
+        if (owner && dyingSet.count(owner)) {
+            if (it->first == runningRoutine_) {
+                it->second.stopRequested = true;
+                ++it;
+            } else {
+                it->second.handle.destroy();
+                it = routines_.erase(it);
+            }
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(calls_, [&](const auto& kv) {
+        Component* owner = kv.second.owner.get();
+        return !owner || dyingSet.count(owner);
+    });
+
+    for (Component* c : loose) std::erase(c->object_->components_, c);
+    for (GameObject* o : tops) {
+        if (o->parent_) std::erase(o->parent_->children_, o);
+        else std::erase(roots_, o);
+    }
+    for (GameObject* o : dyingObjects) {
+        auto it = tags_.find(o->tag_);
+        if (it != tags_.end()) std::erase(it->second, o);
+    }
+    std::erase_if(components_, [&](Component* c) { return dyingSet.count(c) > 0; });
+    std::erase_if(pendingStart_, [&](Component* c) { return dyingSet.count(c) > 0; });
+    componentsDirty_ = true;
+
+    for (Component* c : dying) free(c->handle_);
+    for (GameObject* o : dyingObjects) free(o->handle_);
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::registerComponent(Component& c) {
+    if (const TypeInfo* t = Registry::instance().typeOf(c)) c.hooks_ = t->hooks;
+    components_.push_back(&c);
+    componentsDirty_ = true;
+    if (c.object_->activeInHierarchy_) awakenAndEnable(c);
+}
+
+void World::awakenAndEnable(Component& c) {
+    GameObject& o = *c.object_;
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        c.Awake();
+    }
+    if (!o.activeInHierarchy_ || c.removalPending_) return;
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+    if (c.enabled_ && !c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStart_.push_back(&c);
+    }
+}
+
+void World::setActive(GameObject& o, bool active) {
+    if (o.activeSelf_ == active) return;
+    o.activeSelf_ = active;
+    refreshActive(o);
+}
+
+void World::refreshActive(GameObject& o) {
+    const bool should = o.live_ && !o.template_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+    if (should == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = should;
+    // Hooks may add components or flip the object again: work on a copy and re-check.
+    const std::vector<Component*> comps = o.components_;
+    if (should) {
+        for (Component* c : comps) {
+            if (!o.activeInHierarchy_) break;
+            if (!c->removalPending_) awakenAndEnable(*c);
+        }
+    } else {
+        for (Component* c : comps) {
+            if (o.activeInHierarchy_) break;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            stopRoutines(*c);
+        }
+    }
+    const std::vector<GameObject*> children = o.children_;
+    for (GameObject* child : children) refreshActive(*child);
+}
+
+void World::setComponentEnabled(Component& c, bool on) {
+    if (c.enabled_ == on) return;
+    c.enabled_ = on;
+    if (!c.object_ || !c.object_->activeInHierarchy_ || c.removalPending_) return;
+    if (on) {
+        awakenAndEnable(c);
+    } else if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void World::setParent(GameObject& child, GameObject* parent, bool worldPositionStays) {
+    if (parent == child.parent_) return;
+    if (parent && (parent == &child || parent->isDescendantOf(child))) {
+        Log::error("setParent: " + parent->name_ + " is below " + child.name_, &child);
+        return;
+    }
+    const Vec3 p = child.transform_.position();
+    const Quat r = child.transform_.rotation();
+    const Vec3 s = child.transform_.lossyScale();
+    if (child.parent_) std::erase(child.parent_->children_, &child);
+    else std::erase(roots_, &child);
+    child.parent_ = parent;
+    if (parent) parent->children_.push_back(&child);
+    else roots_.push_back(&child);
+    if (worldPositionStays) {
+        child.transform_.setPosition(p);
+        child.transform_.setRotation(r);
+        const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3(1);
+        auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        child.transform_.setLocalScale({div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)});
+    }
+    refreshActive(child);
+}
+
+void World::indexTag(GameObject& o, const std::string& oldTag) {
+    auto it = tags_.find(oldTag);
+    if (it != tags_.end()) std::erase(it->second, &o);
+    tags_[o.tag_].push_back(&o);
+}
+
+// ---------------------------------------------------------------- finding
+
+bool World::hierarchyBefore(const GameObject& a, const GameObject& b) const {
+    auto pathOf = [this](const GameObject& o) {
+        std::vector<size_t> path;
+        const GameObject* x = &o;
+        while (x->parent_) {
+            const auto& sib = x->parent_->children_;
+            path.push_back(static_cast<size_t>(std::find(sib.begin(), sib.end(), x) - sib.begin()));
+            x = x->parent_;
+        }
+        path.push_back(static_cast<size_t>(std::find(roots_.begin(), roots_.end(), x) - roots_.begin()));
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+    return pathOf(a) < pathOf(b);
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = tags_.find(std::string(tag));
+    if (it == tags_.end()) return out;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_ && !o->removalPending_) out.push_back(o);
+    std::sort(out.begin(), out.end(), [this](GameObject* a, GameObject* b) { return hierarchyBefore(*a, *b); });
+    return out;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto it = tags_.find(std::string(tag));
+    if (it == tags_.end()) return nullptr;
+    GameObject* best = nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_ && !o->removalPending_ && (!best || hierarchyBefore(*o, *best))) best = o;
+    return best;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_)
+        if (!r->template_ && r->live_ && !r->removalPending_) out.push_back(r);
+    return out;
+}
+
+GameObject* World::find(std::string_view path, bool includeInactive) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (GameObject* r : roots()) {
+        if (r->name_ != first) continue;
+        GameObject* o = rest.empty() ? r : r->findChild(rest);
+        if (o && (includeInactive || o->activeInHierarchy_)) return o;
+    }
+    return nullptr;
+}
+
+int World::layerFromName(std::string_view name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i)
+        if (!layerNames_[i].empty() && layerNames_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string World::layerName(int layer) const {
+    return layer >= 0 && static_cast<size_t>(layer) < layerNames_.size() ? layerNames_[layer] : std::string();
+}
+
+// ---------------------------------------------------------------- services
+
+PrefStore& World::prefs() {
+    if (!prefs_) prefs_ = PrefStore::openTemporary();
+    return *prefs_;
+}
+
+void World::setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+
+void World::setBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    const std::vector<Component*> comps = components_;
+    for (Component* c : comps)
+        if (c->enabledCalled_ && !c->removalPending_) c->OnApplicationPause(background);
+    // What was written in the pause handlers must reach the disk before the app is suspended.
+    if (background && prefs_) prefs_->commit();
+}
+
+}  // namespace pw

@@ -1,0 +1,272 @@
+// The frame loop, timed calls and routines of World.
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/GuiPass.h"
+
+namespace pw {
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+void World::step(float dt) {
+    // A suspended app runs no frames; time does not pass.
+    if (background_) return;
+    if (dt < 0) dt = 0;
+    ++frame_;
+
+    // 1. finish scene loads
+    for (WorldSystem* s : systemOrder_) s->frameStart();
+    // 2. input
+    input_->latch();
+    // 3. game time
+    unscaledDeltaTime_ = dt;
+    unscaledTime_ += dt;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+    // 4. Start
+    runStarts();
+    // 5. fixed steps
+    if (timeScale_ > 0) {
+        accumulator_ += deltaTime_;
+        while (accumulator_ + kTimeEpsilon >= fixedDeltaTime_) {
+            accumulator_ -= fixedDeltaTime_;
+            fixedTime_ += fixedDeltaTime_;
+            inFixedStep_ = true;
+            runHook(fixedList_, [](Component& c) { c.FixedUpdate(); });
+            for (WorldSystem* s : systemOrder_) s->fixedStep(fixedDeltaTime_);
+            inFixedStep_ = false;
+        }
+    }
+    // 6. Update
+    runHook(updateList_, [](Component& c) { c.Update(); });
+    // 7. timed calls and routines
+    runDueTasks();
+    // 8. LateUpdate
+    runHook(lateList_, [](Component& c) { c.LateUpdate(); });
+    // 9. immediate-mode UI
+    gui_->beginFrame(1280.0f, 720.0f);
+    runHook(guiList_, [](Component& c) { c.OnGUI(); });
+    // 10. removals, then the store's commit
+    flushRemovals();
+    for (WorldSystem* s : systemOrder_) s->endOfFrame();
+    if (prefs_) prefs_->commit();
+}
+
+void World::rebuildHookLists() {
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    guiList_.clear();
+    for (Component* c : components_) {
+        if (c->hooks_ & kHookFixedUpdate) fixedList_.push_back(c);
+        if (c->hooks_ & kHookUpdate) updateList_.push_back(c);
+        if (c->hooks_ & kHookLateUpdate) lateList_.push_back(c);
+        if (c->hooks_ & kHookOnGUI) guiList_.push_back(c);
+    }
+    componentsDirty_ = false;
+}
+
+template <class Fn>
+void World::runHook(std::vector<Component*>& list, Fn&& fn) {
+    if (componentsDirty_) rebuildHookLists();
+    // Components added during the pass wait for their Start; the list is not rebuilt mid-pass
+    // (nothing is freed before the end of the frame, so the pointers stay valid).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->enabledCalled_ && c->started_ && !c->removalPending_) fn(*c);
+    }
+}
+
+void World::runStarts() {
+    // Starts may spawn objects; those start in the same step, before their first Update.
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->started_ || c->removalPending_) continue;
+            if (!c->enabledCalled_) continue;  // queued again when it is enabled
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- timed calls
+
+void World::push(double due, uint64_t id, TaskKind kind) { tasks_.push(Task{due, frame_, nextSeq_++, id, kind}); }
+
+uint64_t World::schedule(Component& owner, std::string name, std::function<void()> fn, float delay, float interval,
+                         bool repeating) {
+    const uint64_t id = nextId_++;
+    calls_.emplace(id, TimedCall{Weak<Component>(&owner), std::move(name), std::move(fn), interval, repeating});
+    push(time_ + std::max(0.0f, delay), id, TaskKind::Call);
+    return id;
+}
+
+void World::cancelScheduled(const Component& owner, std::string_view name) {
+    std::erase_if(calls_, [&](const auto& kv) {
+        return kv.second.owner.get() == &owner && (name.empty() || kv.second.name == name);
+    });
+}
+
+bool World::isScheduled(const Component& owner, std::string_view name) const {
+    for (const auto& [id, call] : calls_)
+        if (call.owner.get() == &owner && (name.empty() || call.name == name)) return true;
+    return false;
+}
+
+void World::runDueTasks() {
+    std::vector<Task> later;  // made this frame: they run in a later one
+    while (!tasks_.empty() && tasks_.top().due <= time_ + kTimeEpsilon) {
+        const Task t = tasks_.top();
+        tasks_.pop();
+        if (t.frameMade == frame_) {
+            later.push_back(t);
+            continue;
+        }
+        switch (t.kind) {
+            case TaskKind::Call: {
+                auto it = calls_.find(t.id);
+                if (it == calls_.end()) break;
+                Component* owner = it->second.owner.get();
+                if (!owner || owner->removalPending()) {
+                    calls_.erase(it);
+                    break;
+                }
+                std::function<void()> fn;
+                if (it->second.repeating) {
+                    fn = it->second.fn;
+                    const double next = it->second.interval > 0 ? t.due + it->second.interval : time_;
+                    push(next, t.id, TaskKind::Call);
+                } else {
+                    fn = std::move(it->second.fn);
+                    calls_.erase(it);
+                }
+                fn();
+                break;
+            }
+            case TaskKind::Routine:
+                resumeRoutine(t.id);
+                break;
+            case TaskKind::Removal: {
+                auto it = delayedRemovals_.find(t.id);
+                if (it == delayedRemovals_.end()) break;
+                if (Entity* e = it->second.get()) markRemoval(*e);
+                delayedRemovals_.erase(it);
+                break;
+            }
+        }
+    }
+    // Routines waiting on a condition check it once a frame, from the frame after the wait.
+    std::vector<RoutineId> ready;
+    for (auto& [id, r] : routines_)
+        if (r.until && r.waitFrame < frame_ && !r.stopRequested) ready.push_back(id);
+    for (RoutineId id : ready) {
+        auto it = routines_.find(id);
+        if (it == routines_.end() || !it->second.until) continue;
+        bool holds = it->second.until();
+        if (holds) resumeRoutine(id);
+    }
+    for (const Task& t : later) tasks_.push(t);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.removalPending_) {
+        Log::warning("a routine cannot start on an inactive object", owner.object_);
+        h.destroy();
+        return 0;
+    }
+    const RoutineId id = nextId_++;
+    RoutineSlot slot;
+    slot.handle = h;
+    slot.owner = &owner;
+    routines_.emplace(id, std::move(slot));
+    resumeRoutine(id);
+    return id;
+}
+
+void World::resumeRoutine(RoutineId id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    Component* owner = it->second.owner.get();
+    if (!owner || owner->removalPending_ || !owner->object_->activeInHierarchy_) {
+        it->second.handle.destroy();
+        routines_.erase(it);
+        return;
+    }
+    Routine::Handle h = it->second.handle;
+    it->second.until = nullptr;
+    h.promise().wait = {};
+    const RoutineId outer = runningRoutine_;
+    runningRoutine_ = id;
+    h.resume();
+    runningRoutine_ = outer;
+
+    it = routines_.find(id);
+    if (it == routines_.end()) return;
+    RoutineSlot& slot = it->second;
+    if (h.done() || slot.stopRequested) {
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                Log::error(std::string("routine failed: ") + e.what(), owner->object_);
+            } catch (...) {
+                Log::error("routine failed", owner->object_);
+            }
+        }
+        h.destroy();
+        routines_.erase(it);
+        return;
+    }
+    const RoutineWait& wait = h.promise().wait;
+    switch (wait.kind) {
+        case RoutineWait::Kind::Seconds:
+            push(time_ + std::max(0.0f, wait.seconds), id, TaskKind::Routine);
+            break;
+        case RoutineWait::Kind::Until:
+            slot.until = wait.until;
+            slot.waitFrame = frame_;
+            break;
+        case RoutineWait::Kind::NextFrame:
+        case RoutineWait::Kind::None:
+            push(time_, id, TaskKind::Routine);
+            break;
+    }
+}
+
+void World::stopRoutine(RoutineId id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    if (id == runningRoutine_) {
+        it->second.stopRequested = true;  // destroyed once it yields
+        return;
+    }
+    it->second.handle.destroy();
+    routines_.erase(it);
+}
+
+void World::stopRoutines(const Component& owner) {
+    std::vector<RoutineId> ids;
+    for (const auto& [id, r] : routines_)
+        if (r.owner.get() == &owner) ids.push_back(id);
+    for (RoutineId id : ids) stopRoutine(id);
+}
+
+RoutineState World::routineState(RoutineId id) const {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return RoutineState::Finished;
+    return it->second.stopRequested ? RoutineState::Aborted : RoutineState::Running;
+}
+
+}  // namespace pw

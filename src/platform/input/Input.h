@@ -1,0 +1,38 @@
+#pragma once
+// Keys and named axes. A driver (the scenario runner, later a window) feeds raw state; the
+// world latches it once per frame, so every component sees the same input in a frame.
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+enum class Key { Escape, W, A, S, D, LeftShift, F, C, Space, R, H, L, Return, UpArrow, DownArrow, LeftArrow, RightArrow, Count };
+
+std::optional<Key> keyFromName(std::string_view name);
+const char* keyName(Key key);
+
+class Input {
+public:
+    // Fed by the driver at any time.
+    void setKey(Key key, bool down) { raw_[index(key)] = down; }
+    void setAxis(std::string_view name, float value) { rawAxes_[std::string(name)] = value; }
+
+    // Called by the world at step 2 of each frame.
+    void latch();
+
+    bool getKeyDown(Key key) const { return now_[index(key)] && !before_[index(key)]; }
+    bool getKey(Key key) const { return now_[index(key)]; }
+    bool getKeyUp(Key key) const { return !now_[index(key)] && before_[index(key)]; }
+    float getAxis(std::string_view name) const;
+
+private:
+    static size_t index(Key k) { return static_cast<size_t>(k); }
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    std::array<bool, kKeys> raw_{}, now_{}, before_{};
+    std::map<std::string, float, std::less<>> rawAxes_, axes_;
+};
+
+}  // namespace pw
