@@ -9,7 +9,8 @@
 
 namespace pw {
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+// Frame times arrive as floats; sums of them miss exact due times by a few nanoseconds.
+constexpr double kTimeEpsilon = 1e-6;
 }
 
 void World::step(float dt) {

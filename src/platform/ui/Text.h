@@ -1,0 +1,18 @@
+#pragma once
+// A text element of the retained UI. Its rectangle is the object's RectTransform.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace pw {
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color;
+    int32_t fontSize = 14;
+};
+
+}  // namespace pw

@@ -1,0 +1,222 @@
+// Activation, finding, copying templates and surviving loads.
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/reflect/Registry.h"
+
+namespace pw::test {
+
+// Holds references, so copies show how they are remapped.
+class Linker : public Component {
+public:
+    Weak<GameObject> self;
+    Weak<Recorder> inside;
+    Weak<GameObject> outside;
+    std::vector<Weak<GameObject>> list;
+    int32_t value = 0;
+};
+
+}  // namespace pw::test
+
+using pw::test::Linker;
+PW_REGISTER(Linker) {
+    t.field("self", &Linker::self)
+        .field("inside", &Linker::inside)
+        .field("outside", &Linker::outside)
+        .field("list", &Linker::list)
+        .field("value", &Linker::value);
+}
+
+namespace pw::test {
+namespace {
+
+struct Objects : ::testing::Test {
+    World world;
+    Journal journal;
+    Recorder& add(GameObject& o, const std::string& id) {
+        auto& r = o.addComponent<Recorder>();
+        r.journal = &journal;
+        r.id = id;
+        return r;
+    }
+};
+
+TEST_F(Objects, ActivationRunsAwakeOnceAndEnableOnEveryChange) {
+    GameObject& parent = world.createUnbuilt("p");
+    GameObject& child = world.createUnbuilt("c", &parent);
+    add(child, "c");
+    child.setActive(false);
+    world.activateTree(parent);
+    EXPECT_EQ(journal.lines.size(), 0u) << "inactive child must not wake";
+
+    child.setActive(true);
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.setActive(true);
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+
+    // An inactive object gets no updates.
+    parent.setActive(false);
+    journal.lines.clear();
+    for (int i = 0; i < 3; ++i) world.step(0.02f);
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(Objects, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
+    GameObject& o = world.createUnbuilt("o");
+    Recorder& r = add(o, "r");
+    r.setEnabled(false);
+    world.activateTree(o);
+    world.step(0.02f);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"r.Awake"}));
+    r.setEnabled(true);
+    world.step(0.02f);
+    EXPECT_EQ(journal.count("r.OnEnable"), 1);
+    EXPECT_EQ(journal.count("r.Start"), 1);
+    EXPECT_EQ(journal.count("r.Update"), 1);
+}
+
+TEST_F(Objects, RoutinesStopOnDeactivationTimedCallsKeepTheirSchedule) {
+    GameObject& o = world.createObject("o");
+    Recorder& r = add(o, "r");
+    int ticks = 0;
+    auto loop = [](int& n) -> Routine {
+        while (true) {
+            ++n;
+            co_await WaitSeconds(0.02f);
+        }
+    };
+    r.StartCoroutine(loop(ticks));
+    r.Invoke("Ping", 0.1f);
+    EXPECT_TRUE(r.IsInvoking("Ping"));
+    world.step(0.02f);
+    world.step(0.02f);
+    const int before = ticks;
+    o.setActive(false);
+    for (int i = 0; i < 10; ++i) world.step(0.02f);
+    EXPECT_EQ(ticks, before);
+    EXPECT_EQ(r.calls, 1) << "a timed call fires on an inactive object";
+}
+
+TEST_F(Objects, RepeatingCallAndCancel) {
+    GameObject& o = world.createObject("o");
+    Recorder& r = add(o, "r");
+    r.InvokeRepeating("Ping", 0.1f, 0.2f);
+    for (int i = 0; i < 50; ++i) world.step(0.02f);  // 1 s: 0.1, 0.3, 0.5, 0.7, 0.9
+    EXPECT_EQ(r.calls, 5);
+    r.CancelInvoke("Ping");
+    EXPECT_FALSE(r.IsInvoking());
+    for (int i = 0; i < 50; ++i) world.step(0.02f);
+    EXPECT_EQ(r.calls, 5);
+
+    LogCapture log;
+    r.Invoke("NoSuchOperation", 0.0f);
+    EXPECT_TRUE(log.contains("Invoke: Recorder has no operation NoSuchOperation"));
+}
+
+TEST_F(Objects, FindByTagTypeAndPathInHierarchyOrder) {
+    GameObject& a = world.createObject("a");
+    GameObject& b = world.createObject("b");
+    GameObject& b1 = world.createObject("x", &b);
+    GameObject& a1 = world.createObject("x", &a);
+    b1.setTag("Player");
+    a1.setTag("Player");
+    add(b1, "b1");
+    add(a1, "a1");
+    EXPECT_EQ(world.findWithTag("Player"), &a1);
+    EXPECT_EQ(world.findObjectOfType<Recorder>()->id, "a1");
+    EXPECT_EQ(world.find("b/x"), &b1);
+    EXPECT_EQ(b.findChild("x"), &b1);
+    a.setActive(false);
+    EXPECT_EQ(world.findWithTag("Player"), &b1);
+    EXPECT_EQ(world.findObjectOfType<Recorder>()->id, "b1");
+    EXPECT_EQ(world.find("a/x"), nullptr);
+    EXPECT_EQ(world.find("a/x", true), &a1);
+    b1.setTag("Untagged");
+    EXPECT_EQ(world.findWithTag("Player"), nullptr);
+    EXPECT_EQ(world.findAllWithTag("Untagged").size(), 3u);
+}
+
+TEST_F(Objects, InstantiateCopiesTreeAndRemapsInsideReferences) {
+    GameObject& outside = world.createObject("outside");
+    GameObject& tmpl = world.createUnbuilt("bike");
+    GameObject& seat = world.createUnbuilt("seat", &tmpl);
+    Recorder& rec = add(seat, "seat");
+    Linker& link = tmpl.addComponent<Linker>();
+    link.self = &tmpl;
+    link.inside = &rec;
+    link.outside = &outside;
+    link.list = {Weak<GameObject>(&seat), Weak<GameObject>(&outside)};
+    world.makeTemplate(tmpl);
+    EXPECT_TRUE(journal.lines.empty()) << "templates never wake";
+    EXPECT_EQ(world.find("bike", true), nullptr);
+
+    link.value = 7;  // templates are live: later copies see the change
+    GameObject& copy = world.instantiate(tmpl, {1, 2, 3}, math::fromEuler({0, 90, 0}));
+    Linker* l = copy.getComponent<Linker>();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->value, 7);
+    EXPECT_EQ(l->self.get(), &copy);
+    EXPECT_EQ(l->inside.get(), copy.findChild("seat")->getComponent<Recorder>());
+    EXPECT_EQ(l->outside.get(), &outside);
+    EXPECT_EQ(l->list[0].get(), copy.findChild("seat"));
+    EXPECT_EQ(l->list[1].get(), &outside);
+    EXPECT_NEAR(copy.transform().position().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(copy.transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"seat.Awake", "seat.OnEnable"}));
+    // The template itself is untouched.
+    EXPECT_EQ(link.inside.get(), &rec);
+    EXPECT_FALSE(rec.awakened());
+}
+
+TEST_F(Objects, UnloadKeepsSurvivorsAndTemplates) {
+    GameObject& keep = world.createObject("keep");
+    GameObject& gone = world.createObject("gone");
+    GameObject& tmpl = world.createUnbuilt("tmpl");
+    world.makeTemplate(tmpl);
+    add(gone, "gone");
+    world.dontDestroyOnLoad(keep);
+    Weak<GameObject> k(&keep), g(&gone), t(&tmpl);
+    world.unloadSceneObjects();
+    EXPECT_TRUE(k);
+    EXPECT_TRUE(t);
+    EXPECT_FALSE(g);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"gone.Awake", "gone.OnEnable", "gone.OnDisable", "gone.OnDestroy"}));
+}
+
+TEST_F(Objects, BackgroundPausesTheAppAndRunsNoFrames) {
+    GameObject& o = world.createObject("o");
+    add(o, "r");
+    world.step(0.02f);
+    journal.lines.clear();
+    world.setBackground(true);
+    world.step(0.02f);
+    world.setBackground(false);
+    world.step(0.02f);
+    EXPECT_EQ(journal.count("r.Pause"), 1);
+    EXPECT_EQ(journal.count("r.Resume"), 1);
+    EXPECT_EQ(journal.count("r.Update"), 1);
+    EXPECT_EQ(world.frameCount(), 2u);
+}
+
+TEST_F(Objects, ReparentingKeepsWorldPoseAndRejectsCycles) {
+    GameObject& a = world.createObject("a");
+    GameObject& b = world.createObject("b");
+    a.transform().setPosition({10, 0, 0});
+    a.transform().setEulerAngles({0, 90, 0});
+    b.transform().setPosition({10, 0, 5});
+    b.setParent(&a);
+    EXPECT_NEAR(glm::length(b.transform().position() - Vec3(10, 0, 5)), 0.0f, 1e-5f);
+    EXPECT_NEAR(b.transform().localPosition().x, -5.0f, 1e-5f);  // a faces +X, so world +Z is its left
+    LogCapture log;
+    a.setParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pw::test
