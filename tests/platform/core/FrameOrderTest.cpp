@@ -12,8 +12,8 @@ namespace {
 constexpr float kFrame = 1.0f / 50.0f;  // one fixed step a frame at the default 0.02 s
 
 struct FrameOrder : ::testing::Test {
+    Journal journal;  // outlives the world, whose teardown still logs
     World world;
-    Journal journal;
     Recorder& make(const std::string& id, GameObject* parent = nullptr) {
         auto& r = world.createUnbuilt(id, parent).addComponent<Recorder>();
         r.journal = &journal;
