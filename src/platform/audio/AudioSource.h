@@ -65,17 +65,16 @@ public:
 
 private:
     struct Voice {
-        ClipRef clip;
+        ClipRef clip;  // null: silent
         double position = 0;
         float volume = 1;
+        uint64_t startFrame = 0;  // it first advances in the frame after this one
     };
     // Run-time state: a copy of the source (a spawned template) starts silent with no record.
     struct State {
-        ClipRef playing;  // the clip Play started; null when the main voice is silent
-        double position = 0;
-        bool paused = false;
-        uint64_t startFrame = 0;  // the frame of the last call that started a sound
+        Voice main;  // what Play started
         std::vector<Voice> oneShots;
+        bool paused = false;
         int playCount = 0, oneShotCount = 0;
         std::string lastPlayed;
         std::deque<PlayRecord> history;
@@ -86,9 +85,9 @@ private:
     };
 
     bool mainVoicePlaying() const;
+    bool canPlay(const char* call) const;
     void remember(const ClipRef& c, bool oneShot, float vol);
     uint64_t currentFrame() const;
-    double now() const;
 
     State state_;
 };

@@ -153,6 +153,22 @@ TEST_F(PrefStoreTest, CommitsUseWalWithNormalSyncAndSaveRestoresIt) {
     EXPECT_EQ(pragma(*store, "PRAGMA synchronous"), "1");
 }
 
+// Frames committed with NORMAL sit in the log; a later save() with nothing new still has to
+// make them durable, which moves them into the main file.
+TEST_F(PrefStoreTest, SaveWithNothingPendingSyncsEarlierFramesIntoTheFile) {
+    auto store = open();
+    store->setInt("coins", 7);
+    ASSERT_TRUE(store->commit());
+    const fs::path copy = folder_ / "copy.sqlite";
+    fs::copy_file(path_, copy);
+    EXPECT_FALSE(PrefStore::open(copy)->hasKey("coins"));
+
+    ASSERT_FALSE(store->hasPendingChanges());
+    ASSERT_TRUE(store->save());
+    fs::copy_file(path_, copy, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(PrefStore::open(copy)->getInt("coins"), 7);
+}
+
 // A frame whose last write does not fit: the whole frame stays off the file, stays pending,
 // and lands once there is room again.
 TEST_F(PrefStoreTest, FullDiskKeepsOldValuesAndTheFrameWhole) {
