@@ -2,6 +2,7 @@
 // The world: every object, the frame loop, game time and the services components reach.
 // Frame order and the rules it keeps are in docs/engine.md.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -230,6 +231,9 @@ private:
     RoutineId runningRoutine_ = 0;
 
     std::priority_queue<Task, std::vector<Task>, std::greater<>> tasks_;
+    // Tasks due by the time they were made (next-frame steps, zero delays): a FIFO, already in
+    // (due, seq) order, so the common case skips the heap.
+    std::deque<Task> soon_;
     std::unordered_map<uint64_t, TimedCall> calls_;
     std::map<uint64_t, RoutineSlot> routines_;  // ordered: routines resume in start order
     std::unordered_map<uint64_t, Weak<Entity>> delayedRemovals_;

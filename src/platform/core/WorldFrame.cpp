@@ -100,7 +100,11 @@ void World::runStarts() {
 
 // ---------------------------------------------------------------- timed calls
 
-void World::push(double due, uint64_t id, TaskKind kind) { tasks_.push(Task{due, frame_, nextSeq_++, id, kind}); }
+void World::push(double due, uint64_t id, TaskKind kind) {
+    const Task t{due, frame_, nextSeq_++, id, kind};
+    if (due <= time_ + kTimeEpsilon) soon_.push_back(t);
+    else tasks_.push(t);
+}
 
 uint64_t World::schedule(Component& owner, std::string name, std::function<void()> fn, float delay, float interval,
                          bool repeating) {
@@ -124,9 +128,19 @@ bool World::isScheduled(const Component& owner, std::string_view name) const {
 
 void World::runDueTasks() {
     std::vector<Task> later;  // made this frame: they run in a later one
-    while (!tasks_.empty() && tasks_.top().due <= time_ + kTimeEpsilon) {
-        const Task t = tasks_.top();
-        tasks_.pop();
+    while (true) {
+        // Oldest first across the heap and the FIFO; FIFO tasks made this frame wait.
+        const bool heapDue = !tasks_.empty() && tasks_.top().due <= time_ + kTimeEpsilon;
+        const bool soonDue = !soon_.empty() && soon_.front().frameMade < frame_;
+        if (!heapDue && !soonDue) break;
+        Task t;
+        if (soonDue && (!heapDue || !(soon_.front() > tasks_.top()))) {
+            t = soon_.front();
+            soon_.pop_front();
+        } else {
+            t = tasks_.top();
+            tasks_.pop();
+        }
         if (t.frameMade == frame_) {
             later.push_back(t);
             continue;

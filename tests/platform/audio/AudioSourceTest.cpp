@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -34,6 +35,8 @@ struct PlaybackCase {
     float pitch, timeScale;
     int frames;  // of 0.25 s until a 1 s clip has run out
 };
+
+void PrintTo(const PlaybackCase& c, std::ostream* os) { *os << "pitch " << c.pitch << ", time scale " << c.timeScale; }
 
 class AudioSourcePlayback : public AudioSourceTest, public ::testing::WithParamInterface<PlaybackCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ struct BadBinding {
     std::optional<int32_t> argument;
     const char* message;
 };
+
+void PrintTo(const BadBinding& b, std::ostream* os) {
+    *os << b.operation << (b.argument ? " with argument" : " without argument");
+}
 
 class ButtonBadBinding : public ButtonTest, public ::testing::WithParamInterface<BadBinding> {};
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/core/World.h"
 #include "platform/reflect/Registry.h"
@@ -52,6 +53,11 @@ struct RectCase {
     Vec2 anchorMin, anchorMax, position, size, pivot;
     Rect expected;
 };
+
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << "anchors (" << c.anchorMin.x << ", " << c.anchorMin.y << ") - (" << c.anchorMax.x << ", " << c.anchorMax.y
+        << ")";
+}
 
 class RectTransformCases : public ::testing::TestWithParam<RectCase> {};
 
