@@ -37,7 +37,9 @@ std::string printable(std::string_view s) {
 }
 }  // namespace
 
-void AppServices::quit() { quit_ = true; }
+void AppServices::quit() {
+    quit_ = true;
+}
 
 bool AppServices::openURL(const std::string& address) {
     if (address.empty()) {
@@ -97,8 +99,10 @@ bool AppServices::captureScreenshot(const std::string& file, int scale) {
     if (writer_) {
         std::error_code ec;
         fs::create_directories(*folder, ec);
-        if (ec) Log::error("screenshot: cannot create " + folder->string() + ": " + ec.message());
-        else shot.written = writer_(shot.path, scale);
+        if (ec)
+            Log::error("screenshot: cannot create " + folder->string() + ": " + ec.message());
+        else
+            shot.written = writer_(shot.path, scale);
         if (!ec && !shot.written) Log::error("screenshot: could not write " + shot.path.string());
     }
     Log::info("screenshot: " + shot.path.string() + " at scale " + std::to_string(scale));

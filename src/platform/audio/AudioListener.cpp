@@ -10,7 +10,9 @@ namespace pw {
 
 PW_REGISTER(AudioListener) {}
 
-float AudioListener::volume(const World& world) { return world.listenerVolume(); }
+float AudioListener::volume(const World& world) {
+    return world.listenerVolume();
+}
 
 void AudioListener::setVolume(World& world, float volume) {
     world.setListenerVolume(std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f));

@@ -30,14 +30,18 @@ namespace {
 // Frame lengths such as 1/60 s do not add up exactly to a clip's length.
 constexpr double kEndEpsilon = 1e-6;
 
-bool finished(const ClipRef& c, double position) { return position + kEndEpsilon >= c->length; }
+bool finished(const ClipRef& c, double position) {
+    return position + kEndEpsilon >= c->length;
+}
 }  // namespace
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Update() {
     if (state_.paused) return;
@@ -49,8 +53,10 @@ void AudioSource::Update() {
     if (m.clip && m.startFrame != frame) {
         m.position += step;
         if (loop) {
-            if (m.clip->length > 0) m.position = std::fmod(m.position, static_cast<double>(m.clip->length));
-            else m.position = 0;
+            if (m.clip->length > 0)
+                m.position = std::fmod(m.position, static_cast<double>(m.clip->length));
+            else
+                m.position = 0;
         } else if (finished(m.clip, m.position)) {
             m.clip = nullptr;
             m.position = 0;
@@ -96,7 +102,9 @@ void AudioSource::Pause() {
     if (isPlaying()) state_.paused = true;
 }
 
-void AudioSource::UnPause() { state_.paused = false; }
+void AudioSource::UnPause() {
+    state_.paused = false;
+}
 
 bool AudioSource::mainVoicePlaying() const {
     const Voice& m = state_.main;
@@ -110,7 +118,9 @@ bool AudioSource::isPlaying() const {
                        [](const Voice& v) { return !finished(v.clip, v.position); });
 }
 
-float AudioSource::time() const { return mainVoicePlaying() ? static_cast<float>(state_.main.position) : 0.0f; }
+float AudioSource::time() const {
+    return mainVoicePlaying() ? static_cast<float>(state_.main.position) : 0.0f;
+}
 
 void AudioSource::setTime(float seconds) {
     if (!mainVoicePlaying()) return;
@@ -130,6 +140,8 @@ void AudioSource::remember(const ClipRef& c, bool oneShot, float vol) {
     if (state_.history.size() > kHistoryLimit) state_.history.pop_front();
 }
 
-uint64_t AudioSource::currentFrame() const { return world() ? world()->frameCount() : 0; }
+uint64_t AudioSource::currentFrame() const {
+    return world() ? world()->frameCount() : 0;
+}
 
 }  // namespace pw

@@ -32,8 +32,8 @@ public:
     struct PlayRecord {
         std::string clip;
         bool oneShot = false;
-        float volume = 1;   // the source's volume, times the one-shot's scale
-        double time = 0;    // game time of the call
+        float volume = 1;  // the source's volume, times the one-shot's scale
+        double time = 0;   // game time of the call
     };
     static constexpr size_t kHistoryLimit = 256;
 

@@ -50,7 +50,11 @@ void World::step(float dt) {
     runHook(lateList_, [](Component& c) { c.LateUpdate(); });
     // 9. immediate-mode UI
     gui_->beginFrame(1280.0f, 720.0f);
-    runHook(guiList_, [](Component& c) { c.OnGUI(); });
+    // Colour and depth are per component, as each script's GUI state starts fresh.
+    runHook(guiList_, [this](Component& c) {
+        gui_->resetState();
+        c.OnGUI();
+    });
     // 10. removals, then the store's commit
     flushRemovals();
     for (WorldSystem* s : systemOrder_) s->endOfFrame();

@@ -14,8 +14,7 @@ std::optional<std::string> BindingInvoker::problem(const ButtonBinding& b) {
     if (!op) return type->name + " has no operation \"" + b.operation + "\"";
     if (op->takesInt && !b.argument)
         return "operation \"" + b.operation + "\" of " + type->name + " needs an int argument";
-    if (!op->takesInt && b.argument)
-        return "operation \"" + b.operation + "\" of " + type->name + " takes no argument";
+    if (!op->takesInt && b.argument) return "operation \"" + b.operation + "\" of " + type->name + " takes no argument";
     return std::nullopt;
 }
 

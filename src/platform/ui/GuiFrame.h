@@ -17,11 +17,11 @@ enum class GuiKind { Label, Button, Texture };
 struct GuiItem {
     GuiKind kind = GuiKind::Label;
     Rect rect;
-    std::string text;    // labels and text buttons
-    TextureRef texture;  // textures and image buttons
-    Color color;         // the drawing colour at the call
-    int depth = 0;       // the draw depth at the call: lower is in front
-    int fontSize = 0;    // 0: the skin's default size
+    std::string text;      // labels and text buttons
+    TextureRef texture;    // textures and image buttons
+    Color color;           // the drawing colour at the call
+    int depth = 0;         // the draw depth at the call: lower is in front
+    int fontSize = 0;      // 0: the skin's default size
     bool pressed = false;  // buttons: the call returned true
 };
 

@@ -71,7 +71,9 @@ void GuiPass::drawTexture(const Rect& rect, const TextureRef& texture) {
     item.texture = texture;
 }
 
-void GuiPass::pressGuiButton(std::string label) { presses_.push_back({std::move(label), false}); }
+void GuiPass::pressGuiButton(std::string label) {
+    presses_.push_back({std::move(label), false});
+}
 
 bool GuiPass::takePress(const GuiItem& item) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) {

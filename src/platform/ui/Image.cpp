@@ -18,14 +18,22 @@ PW_REGISTER(Image) {
 }
 
 namespace {
-float saturate(float v) { return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
+float saturate(float v) {
+    return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+}
 }  // namespace
 
 // Content may carry any number; the gauge shows it saturated from the first frame on.
-void Image::Awake() { fillAmount = saturate(fillAmount); }
+void Image::Awake() {
+    fillAmount = saturate(fillAmount);
+}
 
-void Image::setFillAmount(float amount) { fillAmount = saturate(amount); }
+void Image::setFillAmount(float amount) {
+    fillAmount = saturate(amount);
+}
 
-float Image::fill() const { return saturate(fillAmount); }
+float Image::fill() const {
+    return saturate(fillAmount);
+}
 
 }  // namespace pw

@@ -28,10 +28,13 @@ Rect RectTransform::rectIn(const Rect& parent) const {
     return r;
 }
 
-Rect RectTransform::screenRect() const { return screenRectOf(gameObject()); }
+Rect RectTransform::screenRect() const {
+    return screenRectOf(gameObject());
+}
 
 Rect RectTransform::screenRectOf(const GameObject& object) {
-    const Rect parent = object.parent() ? screenRectOf(*object.parent()) : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+    const Rect parent =
+        object.parent() ? screenRectOf(*object.parent()) : Rect{0, 0, kReferenceWidth, kReferenceHeight};
     const RectTransform* own = object.getComponent<RectTransform>();
     return own ? own->rectIn(parent) : parent;
 }

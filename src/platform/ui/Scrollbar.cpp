@@ -11,7 +11,9 @@ PW_REGISTER(Scrollbar) {
 }
 
 namespace {
-float saturate(float v) { return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
+float saturate(float v) {
+    return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+}
 }  // namespace
 
 void Scrollbar::Awake() {
@@ -19,7 +21,11 @@ void Scrollbar::Awake() {
     size = saturate(size);
 }
 
-void Scrollbar::setValue(float v) { value = saturate(v); }
-void Scrollbar::setSize(float s) { size = saturate(s); }
+void Scrollbar::setValue(float v) {
+    value = saturate(v);
+}
+void Scrollbar::setSize(float s) {
+    size = saturate(s);
+}
 
 }  // namespace pw

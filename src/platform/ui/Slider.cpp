@@ -17,7 +17,9 @@ PW_REGISTER(Slider) {
 }
 
 // A loaded value outside the range shows clamped from the start; no change is reported.
-void Slider::Awake() { value = clampedValue(value); }
+void Slider::Awake() {
+    value = clampedValue(value);
+}
 
 float Slider::clampedValue(float v) const {
     // A range given the wrong way round still bounds the value.

@@ -4,6 +4,8 @@
 
 namespace pw {
 
-PW_REGISTER(Text) { t.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize); }
+PW_REGISTER(Text) {
+    t.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+}
 
 }  // namespace pw

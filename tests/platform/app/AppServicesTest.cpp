@@ -1,5 +1,3 @@
-#include "platform/app/AppServices.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/app/AppServices.h"
 #include "platform/core/Log.h"
 
 namespace pw {
@@ -120,8 +119,10 @@ TEST(AppServicesScreenshot, DefaultFolderIsTheUsersParkwayDataFolder) {
     ::setenv("XDG_DATA_HOME", "/tmp/xdg-test-data", 1);
     AppServices app;
     EXPECT_EQ(app.dataFolder(), fs::path("/tmp/xdg-test-data/parkway"));
-    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(AppServicesOpenURL, RecordsGoodAddressesAndRefusesEmptyOrControlCharacters) {

@@ -1,17 +1,18 @@
-#include "platform/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace pw {
 namespace {
 
-ClipRef clipOf(const char* name, float length) { return std::make_shared<AudioClip>(AudioClip{name, length}); }
+ClipRef clipOf(const char* name, float length) {
+    return std::make_shared<AudioClip>(AudioClip{name, length});
+}
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -36,7 +37,9 @@ struct PlaybackCase {
     int frames;  // of 0.25 s until a 1 s clip has run out
 };
 
-void PrintTo(const PlaybackCase& c, std::ostream* os) { *os << "pitch " << c.pitch << ", time scale " << c.timeScale; }
+void PrintTo(const PlaybackCase& c, std::ostream* os) {
+    *os << "pitch " << c.pitch << ", time scale " << c.timeScale;
+}
 
 class AudioSourcePlayback : public AudioSourceTest, public ::testing::WithParamInterface<PlaybackCase> {};
 

@@ -1,5 +1,3 @@
-#include "platform/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/reflect/Registry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
 namespace pw {
@@ -22,7 +21,9 @@ public:
     void Code(int32_t code) { calls.push_back("Code " + std::to_string(code)); }
 };
 
-PW_REGISTER(UiBindingTarget) { t.op("Ping", &UiBindingTarget::Ping).op("Code", &UiBindingTarget::Code); }
+PW_REGISTER(UiBindingTarget) {
+    t.op("Ping", &UiBindingTarget::Ping).op("Code", &UiBindingTarget::Code);
+}
 
 // Presses the button from its own Update in the first frame.
 class PressesInUpdate : public Component {
@@ -41,7 +42,9 @@ public:
     void Remove() { world()->destroy(*victim); }
 };
 
-PW_REGISTER(UiBindingRemover) { t.op("Remove", &UiBindingRemover::Remove); }
+PW_REGISTER(UiBindingRemover) {
+    t.op("Remove", &UiBindingRemover::Remove);
+}
 
 ButtonBinding binding(UiBindingTarget& t, std::string op, std::optional<int32_t> arg = std::nullopt) {
     return ButtonBinding{Weak<Component>(&t), std::move(op), arg};
@@ -133,12 +136,26 @@ TEST_F(ButtonTest, RemovedTargetIsSkippedQuietly) {
 }
 
 TEST_F(ButtonTest, ABindingThatRemovesALaterTargetStopsThatCall) {
+    auto& victim = w.createObject("Victim").addComponent<UiBindingTarget>();
     auto& remover = w.createObject("Remover").addComponent<UiBindingRemover>();
-    remover.victim = &target;
-    button.onClick = {ButtonBinding{Weak<Component>(&remover), "Remove", {}}, binding(target, "Ping")};
+    remover.victim = &victim;
+    button.onClick = {ButtonBinding{Weak<Component>(&remover), "Remove", {}}, binding(victim, "Ping"),
+                      binding(target, "Ping")};
     button.click();
+    // Look at the victim just before the end of the frame frees it.
+    class Witness : public Component {
+    public:
+        Weak<UiBindingTarget> watched;
+        size_t seen = 99;
+        void LateUpdate() override {
+            if (watched) seen = watched->calls.size();
+        }
+    };
+    auto& witness = w.createObject("Witness").addComponent<Witness>();
+    witness.watched = &victim;
     w.step(0.1f);
-    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(witness.seen, 0u);
+    EXPECT_EQ(target.calls, std::vector<std::string>{"Ping"});
 }
 
 TEST_F(ButtonTest, NoPressWhenNotInteractableOrHidden) {

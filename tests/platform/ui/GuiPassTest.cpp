@@ -1,9 +1,9 @@
-#include "platform/ui/GuiPass.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/GuiPass.h"
+#include "platform/ui/UiPrinters.h"
 
 namespace pw {
 namespace {

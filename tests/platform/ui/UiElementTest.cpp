@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/UiPrinters.h"
 
 namespace pw {
 namespace {
