@@ -1,10 +1,8 @@
-#include <cstdio>
+// parkway: the game's command-line program (headless runner).
+#include <iostream>
 
-#include "platform/core/World.h"
+#include "Cli.h"
 
-int main() {
-    pw::World world;
-    for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
-    std::printf("parkway: ran %llu frames\n", static_cast<unsigned long long>(world.frameCount()));
-    return 0;
+int main(int argc, char** argv) {
+    return pw::runner::runCommandLine(argc, argv, PARKWAY_CONTENT_DIR, std::cout, std::cerr);
 }

@@ -4,7 +4,9 @@
 
 namespace pw {
 
-std::string PrefKeys::vehicle(int32_t k) { return std::string(kVehiclePrefix) + std::to_string(k); }
+std::string PrefKeys::vehicle(int32_t k) {
+    return std::string(kVehiclePrefix) + std::to_string(k);
+}
 
 void PrefKeys::initialiseFirstRun(PrefStore& prefs) {
     if (prefs.hasKey(kSecondTime)) return;

@@ -1,0 +1,315 @@
+#include "Runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <system_error>
+
+#include "Placement.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/reflect/FieldText.h"
+#include "platform/reflect/Registry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+
+namespace pw::runner {
+namespace {
+
+// "FILE at JSON-PATH: what is wrong", as the loader words it.
+std::string contentError(const SceneLoadError& e) {
+    return e.what();
+}
+
+// "Type.name" for a member named on an object target.
+std::pair<std::string, std::string> splitTypeMember(const std::string& text) {
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) return {};
+    return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {
+    options_.fps = std::max(1, options_.fps);
+    dt_ = 1.0f / static_cast<float>(options_.fps);
+    capture_ = std::make_unique<LogCapture>();
+    if (options_.log) consoleSink_ = Log::addSink(Log::consoleSink());
+}
+
+Runner::~Runner() {
+    if (consoleSink_) Log::removeSink(consoleSink_);
+}
+
+void Runner::fail(int status, std::string message) {
+    throw Failure{status, std::move(message)};
+}
+
+int Runner::run(const Script& script) {
+    line_ = 0;
+    try {
+        setUp();
+        for (const Command& command : script.commands) {
+            line_ = command.line;
+            execute(command);
+            // A load asked for by this command may already have failed (a bad build index).
+            checkContentErrors();
+        }
+        // What the last frames wrote must be on disk before the run counts as passed.
+        if (options_.prefs && !world_->prefs().save())
+            fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
+        return kPassed;
+    } catch (const Failure& f) {
+        if (line_ > 0)
+            err_ << script.file << ":" << line_ << ": " << f.message << "\n";
+        else
+            err_ << "parkway: " << f.message << "\n";
+        return f.status;
+    } catch (const TargetError& e) {
+        err_ << script.file << ":" << line_ << ": " << e.what() << "\n";
+        return kScriptError;
+    } catch (const SceneLoadError& e) {
+        err_ << script.file << ":" << line_ << ": " << contentError(e) << "\n";
+        return kScriptError;
+    } catch (const std::exception& e) {
+        // The game itself threw: the run cannot be trusted from here.
+        err_ << script.file << ":" << line_ << ": unexpected error: " << e.what() << "\n";
+        return kScriptError;
+    } catch (...) {
+        err_ << script.file << ":" << line_ << ": unexpected error\n";
+        return kScriptError;
+    }
+}
+
+void Runner::setUp() {
+    world_ = std::make_unique<World>();
+    try {
+        world_->setPrefs(options_.prefs ? PrefStore::open(*options_.prefs) : PrefStore::openTemporary());
+    } catch (const PrefStoreError& e) {
+        fail(kScriptError, e.what());
+    }
+    if (options_.seed) world_->random().seed(*options_.seed);
+    scenes_ = &world_->system<SceneManager>();
+    if (!options_.content.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options_.content, ec))
+            fail(kScriptError, "content folder " + options_.content.string() + " not found");
+        try {
+            scenes_->setContentRoot(options_.content);
+        } catch (const SceneLoadError& e) {
+            fail(kScriptError, "content folder " + options_.content.string() + ": " + contentError(e));
+        }
+    }
+    if (worldReady_) worldReady_(*world_);
+}
+
+void Runner::execute(const Command& command) {
+    std::visit(Overloaded{
+                   [&](const cmd::PrefsSet& c) { world_->prefs().setInt(c.key, c.value); },
+                   [&](const cmd::PrefsDelete& c) { world_->prefs().deleteKey(c.key); },
+                   [&](const cmd::Start& c) { start(c); },
+                   [&](const cmd::Frames& c) { stepFrames(c.count); },
+                   [&](const cmd::Seconds& c) {
+                       // 0.1 s at 60 fps is 6 frames, not the 7 that rounding error would give.
+                       stepFrames(static_cast<int64_t>(std::ceil(c.seconds * options_.fps - 1e-6)));
+                   },
+                   [&](const cmd::KeyPress& c) { pressKey(c); },
+                   [&](const cmd::Axis& c) { world_->input().setAxis(c.name, c.value); },
+                   [&](const cmd::Click& c) { click(c); },
+                   [&](const cmd::Call& c) { call(c); },
+                   [&](const cmd::Set& c) { set(c); },
+                   [&](const cmd::Move& c) { move(c); },
+                   [&](const cmd::Background& c) { world_->setBackground(c.background); },
+                   [&](const cmd::ExpectPref& c) { expectPref(c); },
+                   [&](const cmd::ExpectActive& c) { expectActive(c); },
+                   [&](const cmd::ExpectExists& c) { expectExists(c); },
+                   [&](const cmd::ExpectText& c) { expectText(c); },
+                   [&](const cmd::ExpectField& c) { expectField(c); },
+                   [&](const cmd::ExpectScene& c) { expectScene(c); },
+                   [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
+                   [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
+                   [&](const cmd::ExpectLog& c) { expectLog(c); },
+               },
+               command.body);
+}
+
+void Runner::stepFrames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        const uint64_t next = world_->frameCount() + 1;
+        for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();) {
+            if (it->frame <= next) {
+                world_->input().setKey(it->key, it->down);
+                it = pendingKeys_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        world_->step(dt_);
+        checkContentErrors();
+    }
+}
+
+void Runner::checkContentErrors() {
+    if (auto e = scenes_->takeError()) fail(kScriptError, contentError(*e));
+}
+
+void Runner::start(const cmd::Start& c) {
+    if (started_) fail(kScriptError, "the game has already started; start may be given once");
+    if (options_.content.empty()) fail(kScriptError, "no content folder to start from");
+    if (!scenes_->hasBuildIndex(c.index))
+        fail(kScriptError, "no scene at build index " + std::to_string(c.index) + " in the build list");
+    started_ = true;
+    auto load = scenes_->loadSceneAsync(c.index);
+    checkContentErrors();
+    // Headless, the scene is built at the start of the next frame.
+    stepFrames(1);
+    if (load->error()) fail(kScriptError, *load->error());
+    if (!load->isDone()) fail(kScriptError, "scene " + std::to_string(c.index) + " did not finish loading");
+}
+
+void Runner::pressKey(const cmd::KeyPress& c) {
+    std::erase_if(pendingKeys_, [&](const PendingKey& p) { return p.key == c.key; });
+    using Action = cmd::KeyPress::Action;
+    if (c.action == Action::Tap) {
+        const uint64_t next = world_->frameCount() + 1;
+        pendingKeys_.push_back({next, c.key, true});
+        pendingKeys_.push_back({next + 1, c.key, false});
+    } else {
+        world_->input().setKey(c.key, c.action == Action::Down);
+    }
+}
+
+GameObject& Runner::objectFor(const Target& target, Component** component) {
+    Resolved r = resolveTarget(*world_, target);
+    if (!r) fail(kScriptError, "\"" + target.text + "\" names nothing: " + r.missing);
+    if (component) *component = r.component;
+    return *r.object;
+}
+
+void Runner::click(const cmd::Click& c) {
+    Component* named = nullptr;
+    GameObject& object = objectFor(c.target, &named);
+    Button* button = dynamic_cast<Button*>(named);
+    if (!button) button = object.getComponent<Button>();
+    if (!button) fail(kScriptError, objectPath(object) + " has no Button");
+    if (!button->click()) {
+        const char* why = !button->interactable ? "one that is not interactable" : "one that is not active and enabled";
+        fail(kExpectationFailed, "expected a Button to press on " + objectPath(object) + ", got " + why);
+    }
+}
+
+void Runner::call(const cmd::Call& c) {
+    Component* component = nullptr;
+    GameObject& object = objectFor(c.target, &component);
+    std::string opName = c.operation;
+    if (!component) {
+        auto [typeName, member] = splitTypeMember(c.operation);
+        const TypeInfo* type = typeName.empty() ? nullptr : Registry::instance().find(typeName);
+        if (!type)
+            fail(kScriptError, "\"" + c.target.text + "\" is an object: name the operation as Type.operation, got \"" +
+                                   c.operation + "\"");
+        for (Component* each : object.components())
+            if (!each->removalPending() && type->isInstance(*each)) {
+                component = each;
+                break;
+            }
+        if (!component) fail(kScriptError, objectPath(object) + " has no " + typeName);
+        opName = member;
+    }
+    const TypeInfo* type = Registry::instance().typeOf(*component);
+    if (!type) fail(kScriptError, "the component's type is not registered");
+    const OperationInfo* op = type->operation(opName);
+    if (!op) fail(kScriptError, type->name + " has no operation \"" + opName + "\"");
+    if (op->takesInt && !c.argument) fail(kScriptError, type->name + "." + opName + " needs an int argument");
+    if (!op->takesInt && c.argument) fail(kScriptError, type->name + "." + opName + " takes no argument");
+    op->call(*component, c.argument.value_or(0));
+}
+
+Runner::FieldAt Runner::fieldFor(const Target& target, const std::string& field, bool forExpect) {
+    Component* component = nullptr;
+    GameObject* object = nullptr;
+    if (forExpect) {
+        Resolved r = resolveTarget(*world_, target);
+        if (!r) fail(kExpectationFailed, "expected " + target.text + " to exist, got none: " + r.missing);
+        object = r.object;
+        component = r.component;
+    } else {
+        object = &objectFor(target, &component);
+    }
+    std::string fieldName = field;
+    if (!component) {
+        auto [typeName, member] = splitTypeMember(field);
+        const TypeInfo* type = typeName.empty() ? nullptr : Registry::instance().find(typeName);
+        if (!type)
+            fail(kScriptError,
+                 "\"" + target.text + "\" is an object: name the field as Type.field, got \"" + field + "\"");
+        for (Component* each : object->components())
+            if (!each->removalPending() && type->isInstance(*each)) {
+                component = each;
+                break;
+            }
+        if (!component) {
+            const std::string why = objectPath(*object) + " has no " + typeName;
+            if (forExpect) fail(kExpectationFailed, "expected " + target.text + " " + field + ", got none: " + why);
+            fail(kScriptError, why);
+        }
+        fieldName = member;
+    }
+    const TypeInfo* type = Registry::instance().typeOf(*component);
+    const FieldInfo* info = type ? type->field(fieldName) : nullptr;
+    if (!info)
+        fail(kScriptError, (type ? type->name : std::string("the component")) + " has no field \"" + fieldName + "\"");
+    return {component, info, type->name + "." + fieldName};
+}
+
+FieldTarget Runner::lookUp(std::string_view token) const {
+    try {
+        Resolved r = resolveTarget(*world_, parseTarget(token));
+        return {r.object, r.component, r.missing};
+    } catch (const TargetError& e) {
+        return {nullptr, nullptr, e.what()};
+    }
+}
+
+FieldLookups Runner::lookups() const {
+    FieldLookups l;
+    l.refs = [this](std::string_view t) { return lookUp(t); };
+    // Names a scene file could use: the clips and images the project declares.
+    if (!options_.content.empty()) {
+        l.clip = [this](std::string_view n) { return scenes_->clip(n); };
+        l.texture = [this](std::string_view n) { return scenes_->texture(n); };
+    }
+    return l;
+}
+
+void Runner::set(const cmd::Set& c) {
+    FieldAt at = fieldFor(c.target, c.field, false);
+    FieldParse parsed = parseFieldValue(*at.field, c.value, lookups());
+    if (!parsed.value) fail(kScriptError, at.label + ": " + parsed.error);
+    if (auto problem = writeField(*at.field, *at.component, *parsed.value))
+        fail(kScriptError, at.label + ": " + *problem);
+}
+
+void Runner::move(const cmd::Move& c) {
+    placeObject(objectFor(c.target), c.position, c.yaw);
+}
+
+RunSummary Runner::summary() const {
+    RunSummary s;
+    if (!world_) return s;
+    s.frames = world_->frameCount();
+    s.gameTime = world_->time();
+    s.scene = scenes_ ? scenes_->activeBuildIndex() : -1;
+    for (const auto& [key, value] : world_->prefs().values()) s.prefs.emplace(key, value);
+    return s;
+}
+
+}  // namespace pw::runner

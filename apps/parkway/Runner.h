@@ -1,0 +1,125 @@
+#pragma once
+// Plays a scenario script headless: one world, the shipped content, a preference store, and
+// a fixed frame time. Exit status: 0 every expectation held, 1 one failed, 2 a script or
+// content error (docs/scenario-format.md).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "platform/core/Log.h"
+
+namespace pw {
+class World;
+class SceneManager;
+class Component;
+class GameObject;
+struct FieldInfo;
+struct FieldTarget;
+struct FieldLookups;
+}  // namespace pw
+
+namespace pw::runner {
+
+struct RunOptions {
+    std::filesystem::path content;               // empty: no content, no scenes to start
+    std::optional<std::filesystem::path> prefs;  // a store that persists; else a temporary one
+    int fps = 60;
+    bool log = false;  // print the development log as it is written
+    std::optional<uint32_t> seed;
+};
+
+enum ExitStatus : int { kPassed = 0, kExpectationFailed = 1, kScriptError = 2 };
+
+struct RunSummary {
+    uint64_t frames = 0;
+    double gameTime = 0;
+    int scene = -1;
+    std::map<std::string, int32_t, std::less<>> prefs;
+};
+
+class Runner {
+public:
+    // Messages go to err; out is for the caller's own output.
+    Runner(RunOptions options, std::ostream& err);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Called with the new world before the first command (tests place objects here).
+    void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
+    // Runs every command, stopping at the first failure. Call once.
+    int run(const Script& script);
+    // The state after run (for `parkway play`).
+    RunSummary summary() const;
+
+private:
+    struct Failure {
+        int status;
+        std::string message;
+    };
+    struct PendingKey {
+        uint64_t frame;  // applied before this frame runs
+        Key key;
+        bool down;
+    };
+    struct FieldAt {
+        Component* component;
+        const FieldInfo* field;
+        std::string label;  // "Type.field"
+    };
+
+    [[noreturn]] static void fail(int status, std::string message);
+    void setUp();
+    void execute(const Command& command);
+    void stepFrames(int64_t count);
+    void checkContentErrors();
+
+    // actions
+    void start(const cmd::Start& c);
+    void pressKey(const cmd::KeyPress& c);
+    void click(const cmd::Click& c);
+    void call(const cmd::Call& c);
+    void set(const cmd::Set& c);
+    void move(const cmd::Move& c);
+
+    // expectations (RunnerExpect.cpp)
+    void expectPref(const cmd::ExpectPref& c);
+    void expectActive(const cmd::ExpectActive& c);
+    void expectExists(const cmd::ExpectExists& c);
+    void expectText(const cmd::ExpectText& c);
+    void expectField(const cmd::ExpectField& c);
+    void expectScene(const cmd::ExpectScene& c);
+    void expectNear(const char* what, float actual, float expected);
+    void expectLog(const cmd::ExpectLog& c);
+
+    // Resolves a target an action needs: missing is a script error.
+    GameObject& objectFor(const Target& target, Component** component = nullptr);
+    // The field FIELD of a component target, or "Type.field" of an object target.
+    FieldAt fieldFor(const Target& target, const std::string& field, bool forExpect);
+    // Turns reference values in `set` and `expect field` into objects and components.
+    FieldTarget lookUp(std::string_view token) const;
+    FieldLookups lookups() const;
+
+    RunOptions options_;
+    std::ostream& err_;
+    float dt_ = 1.0f / 60.0f;
+    std::unique_ptr<World> world_;
+    SceneManager* scenes_ = nullptr;
+    std::unique_ptr<LogCapture> capture_;
+    int consoleSink_ = 0;
+    std::function<void(World&)> worldReady_;
+    std::vector<PendingKey> pendingKeys_;
+    bool started_ = false;
+    int line_ = 0;         // the command running
+    size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`
+    int logMarkLine_ = 0;  // script line of that `expect log`; 0 for the start
+};
+
+}  // namespace pw::runner

@@ -1,0 +1,311 @@
+#include "ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+namespace pw::runner {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+template <class Int>
+std::optional<Int> toInt(std::string_view s) {
+    Int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> toNumber(std::string_view s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Arguments of one command, with the checks every command needs.
+class Args {
+public:
+    Args(std::vector<Token> tokens, const char* usage) : tokens_(std::move(tokens)), usage_(usage) {}
+
+    size_t size() const { return tokens_.size(); }
+    void count(size_t min, size_t max) const {
+        if (tokens_.size() < min || tokens_.size() > max)
+            throw ScriptError(
+                0, std::string(tokens_.size() < min ? "too few" : "too many") + " arguments; usage: " + usage_);
+    }
+    const std::string& text(size_t i) const { return tokens_[i].text; }
+    int32_t int32(size_t i, const char* what, int32_t min = INT32_MIN) const {
+        auto v = toInt<int32_t>(text(i));
+        if (!v) throw ScriptError(0, std::string(what) + " \"" + text(i) + "\" is not a 32-bit integer");
+        if (*v < min) throw ScriptError(0, std::string(what) + " must be at least " + std::to_string(min));
+        return *v;
+    }
+    double number(size_t i, const char* what) const {
+        auto v = toNumber(text(i));
+        if (!v) throw ScriptError(0, std::string(what) + " \"" + text(i) + "\" is not a number");
+        return *v;
+    }
+    bool flag(size_t i) const {
+        if (text(i) == "true") return true;
+        if (text(i) == "false") return false;
+        throw ScriptError(0, "expected true or false, got \"" + text(i) + "\"");
+    }
+    Target target(size_t i) const {
+        try {
+            return parseTarget(text(i));
+        } catch (const TargetError& e) {
+            throw ScriptError(0, e.what());
+        }
+    }
+    CompareOp op(size_t i) const {
+        if (auto op = compareOpFromText(text(i))) return *op;
+        throw ScriptError(0, "\"" + text(i) + "\" is not a comparison (== != < <= > >=)");
+    }
+    std::string key(size_t i) const {
+        if (text(i).empty()) throw ScriptError(0, "a preference key cannot be empty");
+        return text(i);
+    }
+
+private:
+    std::vector<Token> tokens_;
+    const char* usage_;
+};
+
+CommandBody parseExpect(const std::vector<Token>& tokens) {
+    if (tokens.empty())
+        throw ScriptError(0, "expect what? (pref, active, exists, text, field, scene, timescale, volume, log, nolog)");
+    const std::string what = tokens[0].text;
+    std::vector<Token> rest(tokens.begin() + 1, tokens.end());
+    if (what == "pref") {
+        Args a(rest, "expect pref KEY OP VALUE | expect pref KEY absent|present");
+        a.count(2, 3);
+        cmd::ExpectPref e;
+        e.key = a.key(0);
+        if (a.size() == 2) {
+            if (a.text(1) == "absent")
+                e.mode = cmd::ExpectPref::Mode::Absent;
+            else if (a.text(1) == "present")
+                e.mode = cmd::ExpectPref::Mode::Present;
+            else
+                throw ScriptError(0, "expected absent or present, got \"" + a.text(1) + "\"");
+        } else {
+            e.op = a.op(1);
+            e.value = a.int32(2, "value");
+        }
+        return e;
+    }
+    if (what == "active" || what == "exists") {
+        Args a(rest, what == "active" ? "expect active TARGET true|false" : "expect exists TARGET true|false");
+        a.count(2, 2);
+        if (what == "active") return cmd::ExpectActive{a.target(0), a.flag(1)};
+        return cmd::ExpectExists{a.target(0), a.flag(1)};
+    }
+    if (what == "text") {
+        Args a(rest, "expect text TARGET \"TEXT\"");
+        a.count(2, 2);
+        return cmd::ExpectText{a.target(0), a.text(1)};
+    }
+    if (what == "field") {
+        Args a(rest, "expect field TARGET FIELD OP VALUE");
+        a.count(4, 4);
+        return cmd::ExpectField{a.target(0), a.text(1), a.op(2), a.text(3)};
+    }
+    if (what == "scene") {
+        Args a(rest, "expect scene INDEX");
+        a.count(1, 1);
+        return cmd::ExpectScene{a.int32(0, "build index", -1)};
+    }
+    if (what == "timescale" || what == "volume") {
+        Args a(rest, what == "timescale" ? "expect timescale V" : "expect volume V");
+        a.count(1, 1);
+        const auto v = static_cast<float>(a.number(0, what.c_str()));
+        if (what == "timescale") return cmd::ExpectTimeScale{v};
+        return cmd::ExpectVolume{v};
+    }
+    if (what == "log" || what == "nolog") {
+        Args a(rest, what == "log" ? "expect log \"LINE\"" : "expect nolog \"LINE\"");
+        a.count(1, 1);
+        return cmd::ExpectLog{a.text(0), what == "log"};
+    }
+    throw ScriptError(0, "unknown expectation \"" + what + "\"");
+}
+
+CommandBody parseCommand(const std::string& name, const std::vector<Token>& tokens) {
+    if (name == "expect") return parseExpect(tokens);
+    if (name == "prefs") {
+        Args a(tokens, "prefs KEY VALUE");
+        a.count(2, 2);
+        return cmd::PrefsSet{a.key(0), a.int32(1, "value")};
+    }
+    if (name == "prefs-delete") {
+        Args a(tokens, "prefs-delete KEY");
+        a.count(1, 1);
+        return cmd::PrefsDelete{a.key(0)};
+    }
+    if (name == "start") {
+        Args a(tokens, "start [INDEX]");
+        a.count(0, 1);
+        return cmd::Start{a.size() ? a.int32(0, "build index", 0) : 0};
+    }
+    if (name == "frames") {
+        Args a(tokens, "frames N");
+        a.count(1, 1);
+        auto n = toInt<int64_t>(a.text(0));
+        if (!n || *n < 0) throw ScriptError(0, "frame count \"" + a.text(0) + "\" is not a whole number >= 0");
+        return cmd::Frames{*n};
+    }
+    if (name == "seconds") {
+        Args a(tokens, "seconds S");
+        a.count(1, 1);
+        const double s = a.number(0, "seconds");
+        if (s < 0 || s > 1e7) throw ScriptError(0, "seconds must lie between 0 and 10000000");
+        return cmd::Seconds{s};
+    }
+    if (name == "key") {
+        Args a(tokens, "key NAME down|up|tap");
+        a.count(2, 2);
+        auto key = keyFromName(a.text(0));
+        if (!key) throw ScriptError(0, "unknown key \"" + a.text(0) + "\"");
+        using Action = cmd::KeyPress::Action;
+        Action action;
+        if (a.text(1) == "down")
+            action = Action::Down;
+        else if (a.text(1) == "up")
+            action = Action::Up;
+        else if (a.text(1) == "tap")
+            action = Action::Tap;
+        else
+            throw ScriptError(0, "expected down, up or tap, got \"" + a.text(1) + "\"");
+        return cmd::KeyPress{*key, action};
+    }
+    if (name == "axis") {
+        Args a(tokens, "axis NAME VALUE");
+        a.count(2, 2);
+        return cmd::Axis{a.text(0), static_cast<float>(a.number(1, "axis value"))};
+    }
+    if (name == "click") {
+        Args a(tokens, "click TARGET");
+        a.count(1, 1);
+        return cmd::Click{a.target(0)};
+    }
+    if (name == "call") {
+        Args a(tokens, "call TARGET OPERATION [INT]");
+        a.count(2, 3);
+        std::optional<int32_t> arg;
+        if (a.size() == 3) arg = a.int32(2, "argument");
+        return cmd::Call{a.target(0), a.text(1), arg};
+    }
+    if (name == "set") {
+        Args a(tokens, "set TARGET FIELD VALUE");
+        a.count(3, 3);
+        return cmd::Set{a.target(0), a.text(1), a.text(2)};
+    }
+    if (name == "move") {
+        Args a(tokens, "move TARGET X Y Z [YAW]");
+        a.count(4, 5);
+        cmd::Move m{a.target(0),
+                    Vec3(static_cast<float>(a.number(1, "x")), static_cast<float>(a.number(2, "y")),
+                         static_cast<float>(a.number(3, "z"))),
+                    std::nullopt};
+        if (a.size() == 5) m.yaw = static_cast<float>(a.number(4, "yaw"));
+        return m;
+    }
+    if (name == "background" || name == "foreground") {
+        Args a(tokens, name == "background" ? "background" : "foreground");
+        a.count(0, 0);
+        return cmd::Background{name == "background"};
+    }
+    throw ScriptError(0, "unknown command \"" + name + "\"");
+}
+
+}  // namespace
+
+std::vector<Token> tokenizeLine(std::string_view line) {
+    std::vector<Token> out;
+    size_t i = 0;
+    while (true) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i >= line.size()) break;
+        // '#' opens a comment at the start of a line or as a word of its own; "#Tag" is a target.
+        if (line[i] == '#' && (out.empty() || i + 1 == line.size() || isBlank(line[i + 1]))) break;
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\') {
+                    if (i >= line.size() || (line[i] != '"' && line[i] != '\\'))
+                        throw ScriptError(0, "only \\\" and \\\\ may follow a backslash in quotes");
+                    t.text += line[i++];
+                } else {
+                    t.text += c;
+                }
+            }
+            if (!closed) throw ScriptError(0, "a quoted token is not closed");
+            if (i < line.size() && !isBlank(line[i]))
+                throw ScriptError(0, "a closing quote must be followed by a space or the end of the line");
+        } else {
+            while (i < line.size() && !isBlank(line[i])) {
+                if (line[i] == '"') throw ScriptError(0, "a quote inside a word; quote the whole token");
+                t.text += line[i++];
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+Script parseScript(std::string_view text, std::string file) {
+    Script script;
+    script.file = std::move(file);
+    // Editors on some desktops save a byte-order mark; it is not part of the first command.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        try {
+            std::vector<Token> tokens = tokenizeLine(line);
+            if (tokens.empty()) continue;
+            const std::string name = tokens.front().text;
+            tokens.erase(tokens.begin());
+            script.commands.push_back({lineNo, parseCommand(name, tokens)});
+        } catch (const ScriptError& e) {
+            throw ScriptError(lineNo, e.what());
+        }
+    }
+    return script;
+}
+
+Script loadScript(const std::filesystem::path& path, std::string file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw ScriptError(0, "no such script file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw ScriptError(0, "cannot read: " + ec.message());
+    if (size > kMaxScriptBytes) throw ScriptError(0, "too large for a script (" + std::to_string(size) + " bytes)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(0, "cannot open for reading");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ScriptError(0, "read error");
+    return parseScript(text.str(), std::move(file));
+}
+
+}  // namespace pw::runner

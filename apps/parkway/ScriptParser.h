@@ -1,0 +1,40 @@
+#pragma once
+// Reads scenario scripts (docs/scenario-format.md): tokens, commands, and their arguments,
+// all checked before the first command runs.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Script.h"
+
+namespace pw::runner {
+
+// A fault in the script itself. line is 0 when the file as a whole is at fault.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into tokens, dropping a comment. Throws ScriptError (line 0) on a bad quote.
+std::vector<Token> tokenizeLine(std::string_view line);
+
+Script parseScript(std::string_view text, std::string file);
+// Reads and parses a file; file is the name messages use.
+Script loadScript(const std::filesystem::path& path, std::string file);
+
+// Scripts are small; anything larger is not one.
+inline constexpr std::uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+}  // namespace pw::runner

@@ -1,0 +1,120 @@
+#pragma once
+// The level controller of every level scene (tag "GameController"): the level state, the
+// dialog that belongs to it, the control schemes, pause and the scene changes of the dialogs.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Weak.h"
+#include "platform/reflect/Assets.h"
+
+namespace pw {
+
+class AudioSource;
+class GameObject;
+class LightController;
+class LoadOperation;
+
+enum class GameState : int32_t {
+    isObjective = 0,
+    isControlSelection = 1,
+    isGamePlay = 2,
+    isPause = 3,
+    isLevelClear = 4,
+    isGameOver = 5,
+    isLoading = 6,
+};
+
+class GameControllerScript : public Component {
+public:
+    GameState currentState = GameState::isObjective;
+
+    Weak<GameObject> objectiveDialogue, controlDialogue, gameplayDialogue, pauseDialogue, levelClearDialogue,
+        gameOverDialogue, loadingDialogue;
+
+    // The spawned vehicle's light component; empty until a vehicle with one is spawned.
+    Weak<LightController> playerLights;
+
+    std::shared_ptr<LoadOperation> loadingProgress;  // the load this controller started
+    float counter = 0;                               // its progress figure, 0 ... 100
+    Weak<GameObject> loadingBG;
+
+    float wait1 = 0;
+    std::vector<Weak<GameObject>> objectiveElements;
+    std::vector<Weak<GameObject>> controls;
+    Weak<GameObject> buttonControls, tiltControls, steeringControls;
+    Weak<GameObject> buttongaspanel, tiltgaspanel, joystickgaspanel;
+    Weak<GameObject> MiniMap;
+
+    // Level start: the opening cut scene of scene 1 and the music.
+    int32_t cutSceneSubsTime = 0;
+    Weak<AudioSource> bgMusic;
+
+    // The hint sequences before the next level and before a replay.
+    Weak<GameObject> text1, text2, text3, text4;
+    float wait2 = 0, wait3 = 0, wait4 = 0;
+    Weak<GameObject> textforRestart1, textforRestart2, textforRestart3, textforRestart4;
+    float waitforrestaret1 = 0, waitforrestaret2 = 0, waitforrestaret3 = 0, waitforrestaret4 = 0;
+
+    static constexpr int32_t kButtons = 0, kTilt = 1, kJoystick = 2;
+    // Steering input modes of the motorbike kit's vehicle controller.
+    static constexpr int32_t kInputSimple = 1, kInputTilt = 2;
+    static constexpr float kMusicDelay = 2.0f;
+    static constexpr float kLastHintTime = 3.0f, kLastRestartHintTime = 1.0f;
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Dialog and driving-screen buttons.
+    void pauseGame();
+    void pauseElements(int32_t action);
+    void levelClearMenu(int32_t action);
+    void gameOverMenu(int32_t action);
+    void GameplayButtons(int32_t action);
+    void playSound(int32_t soundToPlay);
+
+    // The way to driving.
+    void controlSelectionFunction();
+    void selectControls(int32_t controlsType);
+    void switchToPlayMode();
+    void SetControls();
+    void ToggleControlElements(bool on);
+
+    // Makes the dialogs match the state, then handles the back key; once a frame.
+    void SwitchStates();
+
+    void PlayMusic();
+    void textoneshow();
+    void texttwoshow();
+    void textthreeshow();
+    void textfourshow();
+    void end();
+    void textoneshowR();
+    void texttwoshowR();
+    void textthreeshowR();
+    void textfourshowR();
+    void endR();
+
+    // Shows the loading background and advances `counter` while `loadingProgress` runs.
+    void showProgress();
+
+    int32_t typeOfControl() const { return typeOfControl_; }
+    // The kit input mode a scheme asks for; the joystick leaves the template's mode alone.
+    static std::optional<int32_t> inputModeFor(int32_t controlType);
+    // The scheme's key in the preference store.
+    static std::string_view schemeKey(int32_t controlType);
+
+private:
+    void loadScene(int32_t buildIndex);
+    void setVolume(float volume);
+
+    int32_t typeOfControl_ = kButtons;
+    RoutineId progressRoutine_ = 0;
+    ClipRef tempClip;  // bgMusic's clip at the start; empty when sound is off
+};
+
+}  // namespace pw

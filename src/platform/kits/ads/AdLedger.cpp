@@ -1,0 +1,17 @@
+#include "platform/kits/ads/AdLedger.h"
+
+namespace pw {
+
+void AdLedger::record(std::string call) {
+    calls_.push_back(std::move(call));
+    ++callCount_;
+    if (calls_.size() > kMaxCalls) calls_.pop_front();
+}
+
+std::deque<std::string> AdLedger::callsSince(uint64_t from) const {
+    const uint64_t firstKept = callCount_ - calls_.size();
+    if (from < firstKept) from = firstKept;
+    return {calls_.begin() + static_cast<std::ptrdiff_t>(from - firstKept), calls_.end()};
+}
+
+}  // namespace pw

@@ -1,0 +1,48 @@
+#pragma once
+// What the simulated networks share: the record of every call made to them, show and load
+// counts per ad kind, and the readiness (fill) that a test, a scenario or a setting controls.
+// Ads hold it by shared pointer, so an ad kept by a component outlives nothing it needs.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/kits/ads/AdFormat.h"
+
+namespace pw {
+
+class AdLedger {
+public:
+    // The oldest calls are dropped past this many; the counts keep counting.
+    static constexpr size_t kMaxCalls = 4096;
+
+    void record(std::string call);
+    const std::deque<std::string>& calls() const { return calls_; }
+    // Index of the next call to be recorded, so a caller can look at what came after it.
+    uint64_t callCount() const { return callCount_; }
+    // Calls recorded since `from` (an earlier callCount()), oldest first.
+    std::deque<std::string> callsSince(uint64_t from) const;
+
+    void countShow(AdFormat format) { ++shows_[index(format)]; }
+    void countLoad(AdFormat format) { ++loads_[index(format)]; }
+    int shows(AdFormat format) const { return shows_[index(format)]; }
+    int loads(AdFormat format) const { return loads_[index(format)]; }
+
+    // Every kind has fill unless told otherwise.
+    bool ready(AdFormat format) const { return ready_[index(format)]; }
+    void setReady(AdFormat format, bool ready) { ready_[index(format)] = ready; }
+
+    uint64_t nextAdId() { return ++lastAdId_; }
+    uint64_t nextShowSeq() { return ++lastShowSeq_; }
+
+private:
+    static size_t index(AdFormat f) { return static_cast<size_t>(f); }
+    std::deque<std::string> calls_;
+    uint64_t callCount_ = 0;
+    std::array<int, kAllAdFormats.size()> shows_{}, loads_{};
+    std::array<bool, kAllAdFormats.size()> ready_{true, true, true, true, true};
+    uint64_t lastAdId_ = 0, lastShowSeq_ = 0;
+};
+
+}  // namespace pw

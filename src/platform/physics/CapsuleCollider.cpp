@@ -1,0 +1,15 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include "platform/reflect/Registry.h"
+
+using pw::CapsuleCollider;
+using pw::CapsuleDirection;
+
+PW_REGISTER_ENUM(CapsuleDirection, {{"X", 0}, {"Y", 1}, {"Z", 2}});
+
+PW_REGISTER(CapsuleCollider) {
+    t.base<pw::Collider>()
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
+}

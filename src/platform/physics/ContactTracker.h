@@ -1,0 +1,63 @@
+#pragma once
+// Internal: turns the contact manifolds of each step into enter / stay / exit messages.
+// Pairs are keyed by the two colliders' handles, so the order of messages is the same on
+// every run. Bullet computes contacts at the start of a step, so messages after a step
+// describe the overlaps found in it.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Weak.h"
+#include "platform/physics/Collision.h"
+
+namespace pw {
+
+class Collider;
+class GameObject;
+struct BodyRecord;
+
+class ContactTracker {
+public:
+    enum class Kind { Enter, Stay, Exit };
+    struct Side {
+        Weak<Collider> collider;
+        Weak<GameObject> object;      // the collider's own object
+        Weak<GameObject> bodyObject;  // the body's object, when it is another object
+        Collision collision;          // as seen from this side
+    };
+    struct Event {
+        Kind kind = Kind::Enter;
+        bool trigger = false;
+        Side a, b;
+        std::array<uint64_t, 3> key{};
+    };
+
+    // Reads the manifolds of the step just taken.
+    std::vector<Event> collect(btCollisionDispatcher& dispatcher);
+    // The exits of every pair a collider leaving the world was part of.
+    std::vector<Event> drop(const Collider& collider);
+    // Delivers events in order; enters and stays of pairs that ended meanwhile are skipped.
+    void deliver(const std::vector<Event>& events) const;
+    size_t pairCount() const { return pairs_.size(); }
+    void clear() { pairs_.clear(); }
+
+private:
+    using Key = std::array<uint64_t, 3>;  // the two colliders' handles and the trigger flag
+    struct Pair {
+        Side a, b;
+        bool trigger = false;
+        uint64_t seen = 0, entered = 0;
+        float deepest = 0.0f;
+    };
+    static Key keyOf(const Collider& a, const Collider& b, bool trigger, bool& swapped);
+    static Event eventOf(Kind kind, const Pair& p, const Key& key);
+
+    std::map<Key, Pair> pairs_;
+    uint64_t step_ = 0;
+};
+
+}  // namespace pw

@@ -1,0 +1,113 @@
+#pragma once
+// Internal: what the physics world keeps per body, collider and wheel. Only physics sources
+// include this; the components hold a pointer to their record and nothing else.
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace pw {
+
+class GameObject;
+class PhysicsSystem;
+class WheelCollider;
+struct BodyRecord;
+struct ColliderRecord;
+
+enum class Motion : uint8_t { Static, Kinematic, Dynamic };
+
+// The user pointer of every Bullet collision object we create.
+struct ProxyTag {
+    BodyRecord* body = nullptr;        // the body the object moves with, if any
+    ColliderRecord* single = nullptr;  // the one collider of an object that is not a body's compound
+    bool trigger = false;
+    Motion motion() const;
+};
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    size_t index = 0;  // position in PhysicsScene::colliders
+    BodyRecord* body = nullptr;
+    int child = -1;  // index in the body's compound; -1 when the collider has its own object
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    ProxyTag tag;
+    // What the Bullet side was built from, compared every step to catch changes by code.
+    ColliderShape builtShape;
+    Vec3 builtScale{1, 1, 1};
+    bool builtTrigger = false;
+    Vec3 posePosition{0, 0, 0};  // shape pose: in the body object's frame, or in the world if static
+    Quat poseRotation{1, 0, 0, 0};
+    const GameObject* builtParent = nullptr;
+    uint64_t builtVersion = 0;
+    float volume = 0.0f;
+};
+
+struct WheelRecord {
+    WheelCollider* wheel = nullptr;
+    size_t index = 0;
+    BodyRecord* body = nullptr;
+    // Ground contact of the last step, for the rpm after the step.
+    bool grounded = false;
+    btVector3 contactInBody{0, 0, 0};  // contact point in the Bullet body frame
+    btVector3 forwardInBody{0, 0, 1};  // rolling direction in the body frame
+    const btCollisionObject* ground = nullptr;
+    float previousBrake = 0.0f, previousSteer = 0.0f;
+    bool cast = false;  // the wheel was cast this step
+};
+
+struct BodyRecord {
+    Rigidbody* body = nullptr;
+    PhysicsSystem* system = nullptr;
+    size_t index = 0;  // position in PhysicsScene::bodies
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    ProxyTag tag;
+    std::vector<ColliderRecord*> solids;  // compound child order
+    std::vector<ColliderRecord*> triggers;
+    std::vector<WheelRecord*> wheels;
+    Motion motion = Motion::Dynamic;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    // Field values as applied to Bullet.
+    float mass = -1, drag = -1, angularDrag = -1, dt = 0;
+    bool useGravity = true, kinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Vec3 comSetting{0, 0, 0};
+    bool comSet = false;
+    float extraLinearFactor = 1, extraAngularFactor = 1;  // drag beyond what Bullet's damping can hold
+    // Bullet's body frame (centre of mass, principal axes) in the object's frame.
+    btTransform comFrame = btTransform::getIdentity();
+    btVector3 autoCom{0, 0, 0};
+    btVector3 inertia{1, 1, 1};
+    // The object's pose as last written by or read into physics.
+    Vec3 lastPosition{0, 0, 0};
+    Quat lastRotation{1, 0, 0, 0};
+    btTransform lastPose = btTransform::getIdentity();  // Bullet's pose when the object was last synced
+    btVector3 preStepVelocity{0, 0, 0};
+};
+
+inline Motion ProxyTag::motion() const { return body ? body->motion : Motion::Static; }
+
+// The collider a Bullet object (and compound child index) stands for; nullptr when none.
+inline ColliderRecord* colliderOf(const btCollisionObject* object, int childIndex) {
+    const auto* tag = object ? static_cast<const ProxyTag*>(object->getUserPointer()) : nullptr;
+    if (!tag) return nullptr;
+    if (tag->single) return tag->single;
+    if (tag->body && childIndex >= 0 && static_cast<size_t>(childIndex) < tag->body->solids.size())
+        return tag->body->solids[childIndex];
+    return nullptr;
+}
+
+inline const ProxyTag* tagOf(const btCollisionObject* object) {
+    return object ? static_cast<const ProxyTag*>(object->getUserPointer()) : nullptr;
+}
+
+}  // namespace pw

@@ -1,0 +1,39 @@
+#pragma once
+// Internal: everything one PhysicsSystem owns. Records live in vectors in the order they joined
+// (removal swaps the last one in), so every run walks them in the same order.
+#include <memory>
+#include <vector>
+
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsRecords.h"
+
+namespace pw {
+
+class World;
+
+struct PhysicsScene {
+    explicit PhysicsScene(World& w) : world(w) {}
+    World& world;
+    BulletWorld bullet;
+    ContactTracker contacts;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<WheelRecord>> wheels;
+    uint64_t steps = 0;
+    bool dirty = false;       // some body waits for a rebuild
+    bool aabbsStale = false;  // bodies moved in the last step; bounds are refreshed before a query
+    float fixedDt = 0.02f;
+};
+
+template <class R>
+void eraseRecord(std::vector<std::unique_ptr<R>>& list, R* record) {
+    const size_t i = record->index;
+    if (i + 1 != list.size()) {
+        list[i] = std::move(list.back());
+        list[i]->index = i;
+    }
+    list.pop_back();
+}
+
+}  // namespace pw

@@ -1,0 +1,392 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BodyBuilder.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/RayQuery.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelSolver.h"
+
+namespace pw {
+namespace {
+// Inside a deactivation the parents go inactive before their children hear of it.
+bool effectivelyActive(const Component& c) {
+    if (!c.enabled() || c.removalPending()) return false;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (!o->activeInHierarchy()) return false;
+    return true;
+}
+
+void worldPose(const Collider& c, Vec3& position, Quat& rotation) {
+    const Transform& t = c.transform();
+    position = t.transformPoint(c.center);
+    rotation = t.rotation();
+}
+}  // namespace
+
+// The nearest body in the world on the object or above it.
+BodyRecord* PhysicsSystem::bodyAbove(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (Component* c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->record_ && !rb->removalPending()) return rb->record_;
+    return nullptr;
+}
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), scene_(std::make_unique<PhysicsScene>(world)) {
+    scene_->fixedDt = world.fixedDeltaTime();
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    PhysicsScene& s = *scene_;
+    for (auto& c : s.colliders) {
+        c->collider->record_ = nullptr;
+        if (c->object && c->object->getBroadphaseHandle()) s.bullet.remove(*c->object);
+    }
+    for (auto& b : s.bodies) {
+        b->body->record_ = nullptr;
+        if (b->inWorld) s.bullet.remove(*b->rb);
+    }
+    for (auto& w : s.wheels) w->wheel->record_ = nullptr;
+}
+
+uint64_t PhysicsSystem::stepCount() const { return scene_->steps; }
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsSystem::addBody(Rigidbody& body) {
+    if (body.record_) return;
+    PhysicsScene& s = *scene_;
+    auto owned = std::make_unique<BodyRecord>();
+    BodyRecord& r = *owned;
+    r.body = &body;
+    r.system = this;
+    r.index = s.bodies.size();
+    r.tag.body = &r;
+    s.bodies.push_back(std::move(owned));
+    body.record_ = &r;
+    BodyBuilder::rebuild(s, r);
+    // Colliders and wheels below that belonged to a body further up (or to none) now belong here.
+    for (Collider* c : body.gameObject().getComponentsInChildren<Collider>())
+        if (c->record_) bindCollider(*c->record_);
+    for (WheelCollider* w : body.gameObject().getComponentsInChildren<WheelCollider>())
+        if (w->record_) w->record_->body = bodyAbove(w->gameObject());
+    refreshWheels();
+}
+
+void PhysicsSystem::removeBody(Rigidbody& body, bool notify) {
+    BodyRecord* r = body.record_;
+    if (!r) return;
+    PhysicsScene& s = *scene_;
+    const std::vector<ColliderRecord*> members = [&] {
+        std::vector<ColliderRecord*> all = r->solids;
+        all.insert(all.end(), r->triggers.begin(), r->triggers.end());
+        return all;
+    }();
+    btVector3 lo, hi;
+    r->rb->getAabb(lo, hi);
+    BodyBuilder::leaveWorld(s, *r);
+    for (ColliderRecord* c : members) {
+        c->body = nullptr;
+        c->tag.body = nullptr;
+        c->child = -1;
+    }
+    for (WheelRecord* w : r->wheels) w->body = nullptr;
+    body.record_ = nullptr;
+    eraseRecord(s.bodies, r);
+    s.bullet.wakeIn(lo, hi);
+    // Its colliders fall to the next body up, or become static; those going inactive leave.
+    for (ColliderRecord* c : members) {
+        if (notify && effectivelyActive(*c->collider)) bindCollider(*c);
+        else removeCollider(*c->collider, notify);
+    }
+    for (auto& w : s.wheels)
+        if (!w->body) w->body = bodyAbove(w->wheel->gameObject());
+    refreshWheels();
+}
+
+void PhysicsSystem::addCollider(Collider& collider) {
+    if (collider.record_) return;
+    PhysicsScene& s = *scene_;
+    auto owned = std::make_unique<ColliderRecord>();
+    ColliderRecord& r = *owned;
+    r.collider = &collider;
+    r.index = s.colliders.size();
+    r.tag.single = &r;
+    s.colliders.push_back(std::move(owned));
+    collider.record_ = &r;
+    bindCollider(r);
+}
+
+void PhysicsSystem::removeCollider(Collider& collider, bool notify) {
+    ColliderRecord* r = collider.record_;
+    if (!r) return;
+    PhysicsScene& s = *scene_;
+    unbindCollider(*r);
+    collider.record_ = nullptr;
+    eraseRecord(s.colliders, r);
+    // Its pairs end now, while both sides are still there to hear it.
+    auto exits = s.contacts.drop(collider);
+    if (notify) s.contacts.deliver(exits);
+}
+
+void PhysicsSystem::bindCollider(ColliderRecord& r) {
+    PhysicsScene& s = *scene_;
+    BodyRecord* body = bodyAbove(r.collider->gameObject());
+    const bool trigger = r.collider->isTrigger;
+    r.builtParent = r.collider->gameObject().parent();
+    if (r.body == body && r.builtTrigger == trigger && (body || r.object)) return;
+    unbindCollider(r);
+    r.builtTrigger = trigger;
+    r.tag.trigger = trigger;
+    if (body) {
+        r.body = body;
+        r.tag.body = body;
+        r.tag.single = trigger ? &r : nullptr;
+        (trigger ? body->triggers : body->solids).push_back(&r);
+        body->shapeDirty = true;
+        s.dirty = true;
+        return;
+    }
+    r.tag.single = &r;
+    BodyBuilder::refreshShape(r);
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setUserPointer(&r.tag);
+    r.object->setCollisionShape(r.shape.get());
+    r.object->setFriction(0.7746f);
+    if (trigger) r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    worldPose(*r.collider, r.posePosition, r.poseRotation);
+    r.object->setWorldTransform(toBt(r.posePosition, r.poseRotation));
+    r.builtVersion = r.collider->transform().version();
+    s.bullet.add(*r.object);
+    btVector3 lo, hi;
+    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
+    s.bullet.wakeIn(lo, hi);
+}
+
+void PhysicsSystem::unbindCollider(ColliderRecord& r) {
+    PhysicsScene& s = *scene_;
+    if (r.object && r.object->getBroadphaseHandle()) {
+        btVector3 lo, hi;
+        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
+        s.bullet.remove(*r.object);
+        s.bullet.wakeIn(lo, hi);
+    }
+    r.object.reset();
+    if (BodyRecord* b = r.body) {
+        std::erase(b->solids, &r);
+        std::erase(b->triggers, &r);
+        // The compound still names this collider's shape: the body waits outside until rebuilt.
+        if (!r.builtTrigger) {
+            BodyBuilder::leaveWorld(s, *b);
+            b->shapeDirty = true;
+            s.dirty = true;
+        }
+    }
+    r.body = nullptr;
+    r.tag.body = nullptr;
+    r.child = -1;
+}
+
+void PhysicsSystem::addWheel(WheelCollider& wheel) {
+    if (wheel.record_) return;
+    PhysicsScene& s = *scene_;
+    auto owned = std::make_unique<WheelRecord>();
+    owned->wheel = &wheel;
+    owned->index = s.wheels.size();
+    owned->body = bodyAbove(wheel.gameObject());
+    wheel.record_ = owned.get();
+    s.wheels.push_back(std::move(owned));
+    refreshWheels();
+}
+
+void PhysicsSystem::removeWheel(WheelCollider& wheel) {
+    WheelRecord* r = wheel.record_;
+    if (!r) return;
+    wheel.record_ = nullptr;
+    eraseRecord(scene_->wheels, r);
+    refreshWheels();
+}
+
+// Each body's wheel list, in the order the wheels joined.
+void PhysicsSystem::refreshWheels() {
+    PhysicsScene& s = *scene_;
+    for (auto& b : s.bodies) b->wheels.clear();
+    for (auto& w : s.wheels)
+        if (w->body) w->body->wheels.push_back(w.get());
+}
+
+BodyRecord* PhysicsSystem::prepare(Rigidbody& body) {
+    BodyRecord* r = body.record_;
+    if (!r) return nullptr;
+    BodyBuilder::applyFields(*scene_, *r);
+    if (r->shapeDirty) {
+        BodyBuilder::rebuild(*scene_, *r);
+        return r;
+    }
+    // Code that moved the object and then uses the body sees the move.
+    const Transform& t = body.transform();
+    if (t.position() != r->lastPosition || t.rotation() != r->lastRotation) BodyBuilder::teleport(*scene_, *r, false);
+    return r;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsSystem::flush() {
+    PhysicsScene& s = *scene_;
+    if (!s.dirty) return;
+    s.dirty = false;
+    for (auto& b : s.bodies)
+        if (b->shapeDirty) BodyBuilder::rebuild(s, *b);
+}
+
+void PhysicsSystem::syncTransforms() {
+    PhysicsScene& s = *scene_;
+    s.fixedDt = world_.fixedDeltaTime();
+    flush();
+    std::vector<ColliderRecord*> rebind;
+    for (auto& c : s.colliders) {
+        if (c->body) continue;
+        const Collider& col = *c->collider;
+        const Transform& t = col.transform();
+        const GameObject* parent = col.gameObject().parent();
+        if (parent != c->builtParent || col.isTrigger != c->builtTrigger) {
+            rebind.push_back(c.get());
+            continue;
+        }
+        // A root that nobody wrote to since has not moved.
+        if (!parent && t.version() == c->builtVersion && col.shape() == c->builtShape) continue;
+        c->builtVersion = t.version();
+        Vec3 p;
+        Quat q;
+        worldPose(col, p, q);
+        const bool reshaped = BodyBuilder::refreshShape(*c);
+        if (!reshaped && p == c->posePosition && q == c->poseRotation) continue;
+        btVector3 lo, hi;
+        c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
+        s.bullet.wakeIn(lo, hi);
+        if (reshaped) {
+            s.bullet.remove(*c->object);
+            c->object->setCollisionShape(c->shape.get());
+        }
+        c->posePosition = p;
+        c->poseRotation = q;
+        c->object->setWorldTransform(toBt(p, q));
+        if (reshaped) s.bullet.add(*c->object);
+        else s.bullet.dynamics().updateSingleAabb(c->object.get());
+        c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
+        s.bullet.wakeIn(lo, hi);
+    }
+    for (auto& b : s.bodies) {
+        BodyBuilder::applyFields(s, *b);
+        BodyBuilder::checkColliders(s, *b, rebind);
+    }
+    for (ColliderRecord* c : rebind) bindCollider(*c);
+    for (auto& b : s.bodies) {
+        if (b->shapeDirty) {
+            BodyBuilder::rebuild(s, *b);
+            continue;
+        }
+        const Transform& t = b->body->transform();
+        if (t.position() != b->lastPosition || t.rotation() != b->lastRotation) BodyBuilder::teleport(s, *b, false);
+    }
+    s.dirty = false;
+}
+
+void PhysicsSystem::refreshAabbs() {
+    PhysicsScene& s = *scene_;
+    if (!s.aabbsStale) return;
+    s.aabbsStale = false;
+    s.bullet.dynamics().updateAabbs();
+}
+
+void PhysicsSystem::fixedStep(float dt) {
+    PhysicsScene& s = *scene_;
+    syncTransforms();
+    if (!s.wheels.empty()) refreshAabbs();
+    for (auto& b : s.bodies) WheelSolver::beforeStep(s, *b, dt);
+    for (auto& b : s.bodies) {
+        if (!b->inWorld) continue;
+        btRigidBody& rb = *b->rb;
+        // Drag beyond what Bullet's damping can hold.
+        if (b->extraLinearFactor < 1) rb.setLinearVelocity(rb.getLinearVelocity() * b->extraLinearFactor);
+        if (b->extraAngularFactor < 1) rb.setAngularVelocity(rb.getAngularVelocity() * b->extraAngularFactor);
+        b->preStepVelocity = rb.getLinearVelocity();
+    }
+    s.bullet.dynamics().stepSimulation(dt, 0, dt);
+    ++s.steps;
+    s.aabbsStale = true;
+    for (auto& b : s.bodies) BodyBuilder::writeBack(s, *b);
+    for (auto& b : s.bodies) WheelSolver::afterStep(s, *b, dt);
+    s.contacts.deliver(s.contacts.collect(s.bullet.dispatcher()));
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RaycastHit> PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 uint32_t mask) {
+    return castOne(origin, direction, maxDistance, mask, false);
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycastBullet(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                       uint32_t mask) {
+    return castOne(origin, direction, maxDistance, mask, true);
+}
+
+std::optional<RaycastHit> PhysicsSystem::castOne(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 uint32_t mask, bool stock) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return std::nullopt;
+    flush();
+    refreshAabbs();
+    const float distance = std::min(maxDistance, Physics::kMaxRayDistance);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / len * distance);
+    RayFilter filter;
+    filter.mask = mask;
+    auto r = stock ? RayQuery::bullet(scene_->bullet.dynamics(), from, to, filter)
+                   : RayQuery::closest(scene_->bullet.dynamics(), from, to, filter);
+    if (!r) return std::nullopt;
+    return RaycastHit{r->collider->collider, toGlm(r->point), toGlm(r->normal), r->fraction * distance};
+}
+
+void PhysicsSystem::raycastFan(const Vec3& origin, std::span<const Vec3> directions, float maxDistance,
+                               std::span<std::optional<RaycastHit>> hits, uint32_t mask) {
+    const size_t n = std::min(directions.size(), hits.size());
+    for (auto& h : hits) h.reset();
+    if (n == 0 || !(maxDistance > 0)) return;
+    flush();
+    refreshAabbs();
+    const float distance = std::min(maxDistance, Physics::kMaxRayDistance);
+    thread_local std::vector<btVector3> ends;
+    thread_local std::vector<std::optional<RayResult>> results;
+    ends.resize(n);
+    results.resize(n);
+    const btVector3 from = toBt(origin);
+    for (size_t i = 0; i < n; ++i) {
+        const float len = glm::length(directions[i]);
+        // A zero direction gets a zero-length ray, which hits nothing.
+        ends[i] = len > 1e-12f ? toBt(origin + directions[i] / len * distance) : from;
+    }
+    RayFilter filter;
+    filter.mask = mask;
+    RayQuery::fan(scene_->bullet.dynamics(), from, std::span(ends.data(), n), filter, std::span(results.data(), n));
+    for (size_t i = 0; i < n; ++i)
+        if (results[i] && ends[i] != from)
+            hits[i] = RaycastHit{results[i]->collider->collider, toGlm(results[i]->point), toGlm(results[i]->normal),
+                                 results[i]->fraction * distance};
+}
+
+Vec3 PhysicsSystem::gravity() const { return toGlm(scene_->bullet.dynamics().getGravity()); }
+
+void PhysicsSystem::setGravity(const Vec3& g) {
+    scene_->bullet.dynamics().setGravity(toBt(g));
+    for (auto& b : scene_->bodies) b->rb->activate(true);
+}
+
+}  // namespace pw

@@ -1,0 +1,77 @@
+#pragma once
+// Plans one file: first its objects (with template instances expanded and component types
+// looked up), then every field value, so a reference may name any object of the file.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/ScenePlan.h"
+
+namespace pw {
+
+class ScenePlanner;
+
+class FilePlanner {
+public:
+    // chain: the template files being planned that lead here, this one last.
+    FilePlanner(const ScenePlanner& planner, std::string file, std::vector<std::string> chain);
+
+    FilePlan planScene(const nlohmann::json& doc);
+    FilePlan planTemplate(const nlohmann::json& doc);  // exactly one top-level object
+
+private:
+    using json = nlohmann::json;
+    struct PendingFields {
+        int object;
+        int component;
+        const json* fields;
+        std::string path;
+    };
+
+    // ---- structure (FilePlanner.cpp)
+    FilePlan readDocument(const json& doc, bool isTemplate);
+    void readObjects(const json& list, const std::string& path, int parent);
+    void readObject(const json& j, const std::string& path, int parent);
+    void readInstance(const json& j, const std::string& path, int parent);
+    void readPose(const json& j, const std::string& path, PlannedObject& o);
+    void readComponents(const json& list, const std::string& path, int object);
+    void readOverrides(const json& list, const std::string& path, int base, const FilePlan& source);
+    int attach(PlannedObject o, int parent);
+    void collectTemplates();
+    std::string objectName(const json& v, const std::string& path) const;
+    std::shared_ptr<const FilePlan> templatePlan(const json& name, const std::string& path);
+
+    // ---- values (FilePlannerValues.cpp)
+    void readFields(const PendingFields& p);
+    PlannedField readField(const FieldInfo& f, const json& v, const std::string& path);
+    PlannedScalar readScalar(const FieldInfo& f, FieldKind kind, const json& v, const std::string& path);
+    // A reference to an object, or to a component whose type is refType (or derives from it).
+    PlannedRef readRef(const json& v, const std::string& path, bool component, std::type_index refType,
+                       bool typeRequired, const TypeInfo** targetType);
+    PlannedBinding readBinding(const json& v, const std::string& path);
+    int32_t readInt(const json& v, const std::string& path) const;
+    float readFloat(const json& v, const std::string& path) const;
+    Color readColor(const json& v, const std::string& path) const;
+    template <int N>
+    glm::vec<N, float> readVec(const json& v, const std::string& path) const;
+
+    // ---- helpers
+    int resolvePath(const FilePlan& plan, const json& v, const std::string& path) const;
+    void checkKeys(const json& j, const std::string& path, std::initializer_list<std::string_view> keys,
+                   const char* what) const;
+    const json& require(const json& j, const char* key, const std::string& path, const char* what) const;
+    [[noreturn]] void fail(const std::string& path, const std::string& detail) const;
+
+    const ScenePlanner& planner_;
+    std::string file_;
+    std::vector<std::string> chain_;
+    FilePlan plan_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace pw

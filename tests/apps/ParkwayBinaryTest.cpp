@@ -1,0 +1,182 @@
+// The parkway program as a player of scripts runs it: exit status and messages.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace pw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ParkwayBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("parkway-bin-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program with these arguments (no shell), stdout and stderr into files.
+    Result run(const std::vector<std::string>& args) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> all{PARKWAY_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Result r;
+        const int rc = posix_spawn(&pid, PARKWAY_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << PARKWAY_BINARY;
+            return r;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+    fs::path script(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    static std::string bad(const std::string& name) {
+        return std::string(PARKWAY_TEST_DATA) + "/scenarios-bad/" + name;
+    }
+    static std::string content() { return PARKWAY_CONTENT_DIR; }
+
+    fs::path dir;
+};
+
+TEST_F(ParkwayBinary, HelpAndVersionExitZeroAndUsageErrorsExitTwo) {
+    Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("run"), std::string::npos);
+    EXPECT_NE(help.out.find("play"), std::string::npos);
+    Result runHelp = run({"run", "--help"});
+    EXPECT_EQ(runHelp.status, 0);
+    EXPECT_NE(runHelp.out.find("--prefs"), std::string::npos);
+    Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("parkway ") + PARKWAY_VERSION + "\n");
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"fly"}, {"run"}, {"run", "x.scn", "--fps", "0"}, {"run", "x.scn", "--seed", "-3"}}) {
+        Result r = run(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST_F(ParkwayBinary, BadScriptsExitTwoNamingFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* message;  // what stderr starts with after the path
+    };
+    const Case cases[] = {
+        {"unknown-command.scn", ":4: unknown command \"jump\"\n"},
+        {"open-quote.scn", ":2: a quoted token is not closed\n"},
+        {"unknown-type.scn", ":3: bad target \"@NoSuchComponent\": unknown component type \"NoSuchComponent\"\n"},
+        {"missing-object.scn", ":3: \"Nowhere/Button\" names nothing"},
+        {"bad-index.scn", ":2: no scene at build index 99 in the build list\n"},
+        {"second-start.scn", ":3: the game has already started; start may be given once\n"},
+    };
+    for (const Case& c : cases) {
+        Result r = run({"run", bad(c.file), "--content", content()});
+        EXPECT_EQ(r.status, 2) << c.file << ": " << r.err;
+        EXPECT_EQ(r.err.rfind(bad(c.file) + c.message, 0), 0u) << c.file << ": " << r.err;
+    }
+    Result missing = run({"run", (dir / "none.scn").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, (dir / "none.scn").string() + ": no such script file\n");
+}
+
+TEST_F(ParkwayBinary, BadContentExitsTwoNamingTheFileAndJsonPath) {
+    struct Case {
+        const char* folder;
+        std::vector<const char*> parts;  // each appears in stderr
+    };
+    const Case cases[] = {
+        {"content-bad-scene", {"boot.scn:2: ", "scenes/broken.json", "/objects/0/components/0"}},
+        {"content-bad-project", {"parkway: content folder ", "content-bad-project: project.json", "line 4, column 1"}},
+    };
+    for (const Case& c : cases) {
+        Result r = run({"run", bad("boot.scn"), "--content", bad(c.folder)});
+        EXPECT_EQ(r.status, 2) << c.folder << ": " << r.err;
+        for (const char* part : c.parts) EXPECT_NE(r.err.find(part), std::string::npos) << c.folder << ": " << r.err;
+    }
+}
+
+TEST_F(ParkwayBinary, AFailedExpectationExitsOneWithExpectedAndActual) {
+    const fs::path s = script("fail.scn", "prefs Cash 5\nframes 2\nexpect pref Cash == 6\nexpect pref Cash == 5\n");
+    Result r = run({"run", s.string(), "--content", content()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, s.string() + ":3: expected pref Cash == 6, got 5\n");
+}
+
+TEST_F(ParkwayBinary, APrefsFileKeepsValuesBetweenRuns) {
+    const std::string prefs = (dir / "store.sqlite").string();
+    const fs::path write = script("write.scn", "prefs Cash 1200\nframes 1\nprefs Tutorial 1\n");
+    const fs::path check = script("check.scn", "expect pref Cash == 1200\nexpect pref Tutorial == 1\n");
+    ASSERT_EQ(run({"run", write.string(), "--content", content(), "--prefs", prefs}).status, 0);
+    Result again = run({"run", check.string(), "--content", content(), "--prefs", prefs});
+    EXPECT_EQ(again.status, 0) << again.err;
+    Result fresh = run({"run", check.string(), "--content", content()});
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_NE(fresh.err.find("expected pref Cash == 1200, got absent"), std::string::npos) << fresh.err;
+}
+
+TEST_F(ParkwayBinary, TheLogFlagPrintsTheDevelopmentLogWithPrefixes) {
+    // The loader logs a load of a build index outside the list, and the run stops there.
+    const fs::path s = script("log.scn", "start 0\nframes 1\ncall @DemoSceneSwitch Load 99\nframes 1\n");
+    Result quiet = run({"run", s.string(), "--content", content()});
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_EQ(quiet.err.find("error: "), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.rfind(s.string() + ":3: ", 0), 0u) << quiet.err;
+    Result loud = run({"run", s.string(), "--content", content(), "--log"});
+    EXPECT_EQ(loud.status, 2);
+    EXPECT_EQ(loud.err.rfind("error: scene 99 not loaded: ", 0), 0u) << loud.err;
+    EXPECT_NE(loud.err.find("\n" + s.string() + ":3: "), std::string::npos) << loud.err;
+}
+
+TEST_F(ParkwayBinary, PlayBootsTheMenuClicksAndPrintsASummary) {
+    Result r = run({"play", "--content", content()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("parkway play: scene 0, ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("  DemoClicks = 1\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace pw
