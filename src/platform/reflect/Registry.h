@@ -225,7 +225,11 @@ public:
 private:
     template <class V>
     void describeValue(FieldInfo& f) {
-        if constexpr (std::is_enum_v<V>) f.enumType = typeid(V);
+        if constexpr (std::is_enum_v<V>) {
+            // Enum fields are read and written as int32.
+            static_assert(sizeof(V) == sizeof(int32_t), "register only int-sized enums");
+            f.enumType = typeid(V);
+        }
         if constexpr (detail::IsWeak<V>::value) {
             if constexpr (!std::is_same_v<V, Weak<GameObject>>) f.refType = typeid(typename detail::IsWeak<V>::Target);
         }

@@ -51,8 +51,7 @@ TEST_P(PhysicsFreeze, FrozenAxesStayPut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Constraints, PhysicsFreeze,
+INSTANTIATE_TEST_SUITE_P(PhysicsConstraints, PhysicsFreeze,
     ::testing::Values(FreezeCase{"None", RigidbodyConstraints::None, true, true, true},
                       FreezeCase{"FreezeAll", RigidbodyConstraints::FreezeAll, false, false, false},
                       FreezeCase{"FreezePositionY", RigidbodyConstraints::FreezePositionY, true, false, true},
@@ -97,7 +96,7 @@ TEST_P(PhysicsForce, ModeDecidesTheVelocityChange) {
     EXPECT_NEAR(rb.velocity().x, c.afterStep, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhysicsForce,
+INSTANTIATE_TEST_SUITE_P(PhysicsModes, PhysicsForce,
                          ::testing::Values(ForceCase{"Force", ForceMode::Force, 0, 8.0f / 4 * 0.02f},
                                            ForceCase{"Acceleration", ForceMode::Acceleration, 0, 8.0f * 0.02f},
                                            ForceCase{"Impulse", ForceMode::Impulse, 8.0f / 4, 8.0f / 4},
@@ -144,7 +143,7 @@ TEST_P(PhysicsDrag, EachStepScalesTheSpeed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, PhysicsDrag, ::testing::Values(0.0f, 0.5f, 7.0f, 50.0f));
+INSTANTIATE_TEST_SUITE_P(PhysicsValues, PhysicsDrag, ::testing::Values(0.0f, 0.5f, 7.0f, 50.0f));
 
 TEST_F(PhysicsBody, MovingTheTransformTeleportsAndKeepsTheVelocity) {
     GameObject& cube = boxObject("Cube", {0, 0, 0}, {1, 1, 1});

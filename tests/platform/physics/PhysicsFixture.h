@@ -18,19 +18,30 @@
 
 namespace pw::test {
 
+// Counts that outlive the log's object (for tests that remove it).
+struct Tally {
+    int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
+};
+
 struct MessageLog : Component {
     int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
     int collisionEnter = 0, collisionExit = 0;
     std::vector<std::string> others;  // "enter:name", "exit:name", ...
     Collision lastEnter, lastExit;
+    Tally* tally = nullptr;
 
     void OnTriggerEnter(Collider& other) override {
         ++triggerEnter;
+        if (tally) ++tally->triggerEnter;
         others.push_back("enter:" + other.name());
     }
-    void OnTriggerStay(Collider&) override { ++triggerStay; }
+    void OnTriggerStay(Collider&) override {
+        ++triggerStay;
+        if (tally) ++tally->triggerStay;
+    }
     void OnTriggerExit(Collider& other) override {
         ++triggerExit;
+        if (tally) ++tally->triggerExit;
         others.push_back("exit:" + other.name());
     }
     void OnCollisionEnter(const Collision& c) override {

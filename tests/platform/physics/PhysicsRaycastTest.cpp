@@ -41,7 +41,7 @@ TEST_P(PhysicsRaycastReach, HitsOnlyWithinTheLength) {
     EXPECT_EQ(fan[0].has_value(), c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, PhysicsRaycastReach,
+INSTANTIATE_TEST_SUITE_P(PhysicsDistances, PhysicsRaycastReach,
                          ::testing::Values(ReachCase{4.9f, true}, ReachCase{5.1f, false}, ReachCase{0.2f, true}));
 
 TEST_F(PhysicsRaycast, HitReportsColliderObjectPointNormalAndDistance) {
@@ -117,8 +117,7 @@ TEST_P(PhysicsRaycastScale, ShapesFollowTheObjectsScale) {
     EXPECT_NEAR(hit->distance, 10 - c.face, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PhysicsRaycastScale,
+INSTANTIATE_TEST_SUITE_P(PhysicsShapes, PhysicsRaycastScale,
     ::testing::Values(
         ScaleCase{"Box", [](GameObject& o) { o.addComponent<BoxCollider>().size = {1, 1, 1}; }, {1, 1, 3}, 1.5f},
         ScaleCase{"BoxCentre", [](GameObject& o) { o.addComponent<BoxCollider>().center = {0, 0, -1}; }, {2, 2, 2},

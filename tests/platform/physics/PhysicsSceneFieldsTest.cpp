@@ -23,8 +23,7 @@ TEST_P(PhysicsSceneFields, IsRegisteredWithItsKind) {
     EXPECT_EQ(f->kind, c.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, PhysicsSceneFields,
+INSTANTIATE_TEST_SUITE_P(PhysicsFields, PhysicsSceneFields,
     ::testing::Values(FieldCase{"Rigidbody", "mass", FieldKind::Float}, FieldCase{"Rigidbody", "drag", FieldKind::Float},
                       FieldCase{"Rigidbody", "angularDrag", FieldKind::Float},
                       FieldCase{"Rigidbody", "useGravity", FieldKind::Bool},

@@ -13,9 +13,11 @@ protected:
     void SetUp() override {
         zone = &boxObject("Zone", {0, 0, 0}, {2, 2, 2}, true);
         zoneLog = &zone->addComponent<MessageLog>();
+        zoneLog->tally = &zoneTally;
         car = &object("Car", {-3, 0, 0});
         shell = &boxObject("Shell", {0, 0, 0}, {1, 1, 1}, false, car);
         carLog = &car->addComponent<MessageLog>();
+        carLog->tally = &carTally;
         shellLog = &shell->addComponent<MessageLog>();
     }
     // Moves the car right by 0.1 per step.
@@ -27,6 +29,7 @@ protected:
     }
     GameObject *zone = nullptr, *car = nullptr, *shell = nullptr;
     MessageLog *zoneLog = nullptr, *carLog = nullptr, *shellLog = nullptr;
+    Tally zoneTally, carTally;
 };
 
 class PhysicsTriggerPass : public PhysicsTrigger, public ::testing::WithParamInterface<bool> {};
@@ -47,7 +50,7 @@ TEST_P(PhysicsTriggerPass, BodyDrivenThroughGetsOneEnterStaysAndOneExit) {
     EXPECT_EQ(carLog->others, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinematic, PhysicsTriggerPass, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(PhysicsKinematic, PhysicsTriggerPass, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kinematic" : "Dynamic"; });
 
 struct LeaveCase {
@@ -64,20 +67,19 @@ TEST_P(PhysicsTriggerLeave, PairThatStopsExistingGetsItsExit) {
     rb.isKinematic = true;
     rb.teleport({0, 0, 0}, math::identity());
     steps(4);
-    ASSERT_EQ(zoneLog->triggerEnter, 1);
-    ASSERT_EQ(carLog->triggerStay, 3);
+    ASSERT_EQ(zoneTally.triggerEnter, 1);
+    ASSERT_EQ(carTally.triggerStay, 3);
     c.leave(world, *zone, *car, *shell);
     world.step(0);  // removals happen at the end of a frame; no fixed step runs here
-    EXPECT_EQ(zoneLog->triggerExit, c.zoneHears ? 1 : 0);
-    EXPECT_EQ(carLog->triggerExit, c.carHears ? 1 : 0);
+    EXPECT_EQ(zoneTally.triggerExit, c.zoneHears ? 1 : 0);
+    EXPECT_EQ(carTally.triggerExit, c.carHears ? 1 : 0);
     steps(5);
-    EXPECT_EQ(carLog->triggerStay, 3);
-    EXPECT_EQ(zoneLog->triggerStay, 3);
-    EXPECT_EQ(zoneLog->triggerExit + carLog->triggerExit, int(c.zoneHears) + int(c.carHears));
+    EXPECT_EQ(carTally.triggerStay, 3);
+    EXPECT_EQ(zoneTally.triggerStay, 3);
+    EXPECT_EQ(zoneTally.triggerExit + carTally.triggerExit, int(c.zoneHears) + int(c.carHears));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, PhysicsTriggerLeave,
+INSTANTIATE_TEST_SUITE_P(PhysicsWays, PhysicsTriggerLeave,
     ::testing::Values(
         LeaveCase{"TriggerDisabled", [](World&, GameObject& z, GameObject&, GameObject&) {
                       z.getComponent<BoxCollider>()->setEnabled(false);
