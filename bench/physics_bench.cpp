@@ -54,9 +54,9 @@ struct Street {
         for (int i = 0; i < 30; ++i) world.step(world.fixedDeltaTime());
         for (Rigidbody* rb : bodies) {
             const Transform& t = rb->transform();
-            fans.push_back({t.transformPoint({0, 0, 2.3f}),
-                            {t.forward(), t.transformDirection({-0.5f, 0, 0.866f}),
-                             t.transformDirection({0.5f, 0, 0.866f})}});
+            fans.push_back(
+                {t.transformPoint({0, 0, 2.3f}),
+                 {t.forward(), t.transformDirection({-0.5f, 0, 0.866f}), t.transformDirection({0.5f, 0, 0.866f})}});
         }
     }
     PhysicsSystem& physics() { return world.system<PhysicsSystem>(); }
@@ -129,8 +129,10 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") medians_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration) times_[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians_[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                times_[name] = r.GetAdjustedRealTime();
         }
     }
     void Finalize() override {

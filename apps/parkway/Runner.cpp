@@ -137,6 +137,9 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const AdCommand& c) {
+                       if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
+                   },
                },
                command.body);
 }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "AdCommands.h"
 #include "Targets.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
@@ -106,7 +107,7 @@ using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
                  cmd::Click, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
                  cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog>;
+                 cmd::ExpectVolume, cmd::ExpectLog, AdCommand>;
 
 struct Command {
     int line = 0;  // 1-based line in the script

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AdCommandParser.h"
+
 namespace pw::runner {
 namespace {
 
@@ -79,7 +81,7 @@ private:
 
 CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
-        throw ScriptError(0, "expect what? (pref, active, exists, text, field, scene, timescale, volume, log, nolog)");
+        throw ScriptError(0, "expect what? (pref, active, exists, text, field, scene, timescale, volume, log, nolog, ad)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -133,11 +135,13 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         a.count(1, 1);
         return cmd::ExpectLog{a.text(0), what == "log"};
     }
+    if (what == "ad") return parseExpectAd(rest);
     throw ScriptError(0, "unknown expectation \"" + what + "\"");
 }
 
 CommandBody parseCommand(const std::string& name, const std::vector<Token>& tokens) {
     if (name == "expect") return parseExpect(tokens);
+    if (name == "ad") return parseAdCommand(tokens);
     if (name == "prefs") {
         Args a(tokens, "prefs KEY VALUE");
         a.count(2, 2);

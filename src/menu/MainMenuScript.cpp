@@ -302,6 +302,10 @@ void MainMenuScript::modeSelectionScreenOptions(int32_t option) {
             break;
         case 1:
             if (store.getInt(PrefKeys::kMode) != 1) break;
+            // Straight from the mode screen the launch takes the last confirmed level; with none
+            // confirmed yet that would reload the menu, so the pro-mode scene is taken instead.
+            if (store.getInt(PrefKeys::kLoadLevel) < BuildIndex::kFirstLevel)
+                store.setInt(PrefKeys::kLoadLevel, BuildIndex::kProMode);
             updateVehicle(vehicleCounter);
             updateCashOptions(vehicleCounter);
             currentState = MainMenuState::VehicleSelectionScreen;

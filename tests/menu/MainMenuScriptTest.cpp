@@ -132,6 +132,17 @@ TEST_F(MenuModeTest, ContinueInProModeNeedsModeOneAndOtherwiseOnlyClicks) {
     EXPECT_EQ(screens(), kVehicleScreen);
     EXPECT_EQ(menu->vehicleNameText->text, "Bike 0");
     EXPECT_EQ(menu->selectedLevel, 0);  // level locks refreshed
+    EXPECT_EQ(key(PrefKeys::kLoadLevel), 21);  // nothing confirmed yet: never the menu again
+}
+
+TEST_F(MenuModeTest, ContinueInProModeKeepsTheLastConfirmedLevel) {
+    start();
+    prefs().setInt(PrefKeys::kLoadLevel, 4);
+    prefs().setInt(PrefKeys::kMode, 1);
+    op("playScreenOptions", 1);
+    op("modeSelectionScreenOptions", 1);
+    EXPECT_EQ(menu->currentState, MainMenuState::VehicleSelectionScreen);
+    EXPECT_EQ(key(PrefKeys::kLoadLevel), 4);
 }
 
 TEST_F(MenuModeTest, CareerOpensTheLevelListAndTimeTrialStaysOnTheModeScreen) {

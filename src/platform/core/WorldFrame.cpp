@@ -19,8 +19,10 @@ void World::step(float dt) {
     if (dt < 0) dt = 0;
     ++frame_;
 
+    // Systems are iterated by index: one may be created by a hook inside the loop (the first
+    // collider of a freshly built scene makes the physics system).
     // 1. finish scene loads
-    for (WorldSystem* s : systemOrder_) s->frameStart();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStart();
     // 2. input
     input_->latch();
     // 3. game time
@@ -38,7 +40,7 @@ void World::step(float dt) {
             fixedTime_ += fixedDeltaTime_;
             inFixedStep_ = true;
             runHook(fixedList_, [](Component& c) { c.FixedUpdate(); });
-            for (WorldSystem* s : systemOrder_) s->fixedStep(fixedDeltaTime_);
+            for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(fixedDeltaTime_);
             inFixedStep_ = false;
         }
     }
@@ -57,7 +59,7 @@ void World::step(float dt) {
     });
     // 10. removals, then the store's commit
     flushRemovals();
-    for (WorldSystem* s : systemOrder_) s->endOfFrame();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->endOfFrame();
     if (prefs_) prefs_->commit();
 }
 

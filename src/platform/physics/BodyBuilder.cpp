@@ -15,7 +15,9 @@ constexpr float kFriction = 0.7746f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 btVector3 factors(RigidbodyConstraints c, bool rotation) {
     const int shift = rotation ? 4 : 1;
@@ -23,7 +25,9 @@ btVector3 factors(RigidbodyConstraints c, bool rotation) {
     return btVector3((bits >> shift) & 1 ? 0 : 1, (bits >> (shift + 1)) & 1 ? 0 : 1, (bits >> (shift + 2)) & 1 ? 0 : 1);
 }
 
-bool inWorld(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
+bool inWorld(const btCollisionObject& o) {
+    return o.getBroadphaseHandle() != nullptr;
+}
 }  // namespace
 
 void BodyBuilder::dampingFor(float drag, float dt, float& bulletDamping, float& extraFactor) {

@@ -4,4 +4,6 @@
 
 using pw::BoxCollider;
 
-PW_REGISTER(BoxCollider) { t.base<pw::Collider>().field("size", &BoxCollider::size); }
+PW_REGISTER(BoxCollider) {
+    t.base<pw::Collider>().field("size", &BoxCollider::size);
+}

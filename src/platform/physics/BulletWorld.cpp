@@ -25,8 +25,7 @@ bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadp
     return ta && tb && pairWanted(*ta, *tb);
 }
 
-BulletWorld::BulletWorld()
-    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only move when we move them, and then we update their bounds ourselves.
@@ -36,12 +35,18 @@ BulletWorld::BulletWorld()
 BulletWorld::~BulletWorld() = default;
 
 // Every object joins with all bits set: the filter callback above decides.
-void BulletWorld::add(btRigidBody& body) { world_.addRigidBody(&body, -1, -1); }
-void BulletWorld::add(btCollisionObject& object) { world_.addCollisionObject(&object, -1, -1); }
+void BulletWorld::add(btRigidBody& body) {
+    world_.addRigidBody(&body, -1, -1);
+}
+void BulletWorld::add(btCollisionObject& object) {
+    world_.addCollisionObject(&object, -1, -1);
+}
 
 void BulletWorld::remove(btCollisionObject& object) {
-    if (btRigidBody* rb = btRigidBody::upcast(&object)) world_.removeRigidBody(rb);
-    else world_.removeCollisionObject(&object);
+    if (btRigidBody* rb = btRigidBody::upcast(&object))
+        world_.removeRigidBody(rb);
+    else
+        world_.removeCollisionObject(&object);
 }
 
 void BulletWorld::wakeIn(const btVector3& aabbMin, const btVector3& aabbMax) {

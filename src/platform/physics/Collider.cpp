@@ -14,9 +14,13 @@ Collider::~Collider() {
         if (auto* s = world()->findSystem<PhysicsSystem>()) s->removeCollider(*this, false);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return record_ && record_->body ? record_->body->body : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return record_ && record_->body ? record_->body->body : nullptr;
+}
 
-void Collider::OnEnable() { world()->system<PhysicsSystem>().addCollider(*this); }
+void Collider::OnEnable() {
+    world()->system<PhysicsSystem>().addCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (record_)

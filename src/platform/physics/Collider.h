@@ -15,7 +15,7 @@ class TypeBuilder;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};  // box
+    Vec3 size{1, 1, 1};   // box
     float radius = 0.5f;  // sphere, capsule
     float height = 2.0f;  // capsule, end to end
     int axis = 1;         // capsule: 0 x, 1 y, 2 z

@@ -11,7 +11,9 @@ namespace {
 constexpr float kTriggerSlop = 1e-4f;
 constexpr float kContactSlop = 0.01f;
 
-uint64_t packed(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
+uint64_t packed(Handle h) {
+    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
+}
 
 Weak<GameObject> bodyObjectOf(const ColliderRecord& r) {
     if (!r.body) return {};
@@ -19,7 +21,9 @@ Weak<GameObject> bodyObjectOf(const ColliderRecord& r) {
     return &o == &r.collider->gameObject() ? Weak<GameObject>() : Weak<GameObject>(&o);
 }
 
-btVector3 velocityOf(const ProxyTag* tag) { return tag && tag->body ? tag->body->preStepVelocity : btVector3(0, 0, 0); }
+btVector3 velocityOf(const ProxyTag* tag) {
+    return tag && tag->body ? tag->body->preStepVelocity : btVector3(0, 0, 0);
+}
 
 // While a tree is being deactivated the parents go inactive before their children hear of it.
 bool activeUpwards(const GameObject& object) {
@@ -123,8 +127,10 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
             it = pairs_.erase(it);
             continue;
         }
-        if (p.entered == step_) enters.push_back(eventOf(Kind::Enter, p, it->first));
-        else if (p.trigger) stays.push_back(eventOf(Kind::Stay, p, it->first));
+        if (p.entered == step_)
+            enters.push_back(eventOf(Kind::Enter, p, it->first));
+        else if (p.trigger)
+            stays.push_back(eventOf(Kind::Stay, p, it->first));
         ++it;
     }
     enters.insert(enters.end(), stays.begin(), stays.end());
@@ -171,9 +177,12 @@ void ContactTracker::deliver(const std::vector<Event>& events) const {
             if (!other || !self.collider.get()) continue;
             forEachReceiver(self, [&](Component& c) {
                 if (e.trigger) {
-                    if (e.kind == Kind::Enter) c.OnTriggerEnter(*other);
-                    else if (e.kind == Kind::Stay) c.OnTriggerStay(*other);
-                    else c.OnTriggerExit(*other);
+                    if (e.kind == Kind::Enter)
+                        c.OnTriggerEnter(*other);
+                    else if (e.kind == Kind::Stay)
+                        c.OnTriggerStay(*other);
+                    else
+                        c.OnTriggerExit(*other);
                 } else if (e.kind == Kind::Enter) {
                     c.OnCollisionEnter(self.collision);
                 } else if (e.kind == Kind::Exit) {

@@ -54,8 +54,12 @@ void Physics::syncTransforms(World& world) {
     if (PhysicsSystem* s = world.findSystem<PhysicsSystem>()) s->syncTransforms();
 }
 
-Vec3 Physics::gravity(World& world) { return world.system<PhysicsSystem>().gravity(); }
+Vec3 Physics::gravity(World& world) {
+    return world.system<PhysicsSystem>().gravity();
+}
 
-void Physics::setGravity(World& world, const Vec3& g) { world.system<PhysicsSystem>().setGravity(g); }
+void Physics::setGravity(World& world, const Vec3& g) {
+    world.system<PhysicsSystem>().setGravity(g);
+}
 
 }  // namespace pw

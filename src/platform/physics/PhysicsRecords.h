@@ -94,7 +94,9 @@ struct BodyRecord {
     btVector3 preStepVelocity{0, 0, 0};
 };
 
-inline Motion ProxyTag::motion() const { return body ? body->motion : Motion::Static; }
+inline Motion ProxyTag::motion() const {
+    return body ? body->motion : Motion::Static;
+}
 
 // The collider a Bullet object (and compound child index) stands for; nullptr when none.
 inline ColliderRecord* colliderOf(const btCollisionObject* object, int childIndex) {

@@ -55,7 +55,9 @@ PhysicsSystem::~PhysicsSystem() {
     for (auto& w : s.wheels) w->wheel->record_ = nullptr;
 }
 
-uint64_t PhysicsSystem::stepCount() const { return scene_->steps; }
+uint64_t PhysicsSystem::stepCount() const {
+    return scene_->steps;
+}
 
 // ---------------------------------------------------------------- membership
 
@@ -102,8 +104,10 @@ void PhysicsSystem::removeBody(Rigidbody& body, bool notify) {
     s.bullet.wakeIn(lo, hi);
     // Its colliders fall to the next body up, or become static; those going inactive leave.
     for (ColliderRecord* c : members) {
-        if (notify && effectivelyActive(*c->collider)) bindCollider(*c);
-        else removeCollider(*c->collider, notify);
+        if (notify && effectivelyActive(*c->collider))
+            bindCollider(*c);
+        else
+            removeCollider(*c->collider, notify);
     }
     for (auto& w : s.wheels)
         if (!w->body) w->body = bodyAbove(w->wheel->gameObject());
@@ -277,8 +281,10 @@ void PhysicsSystem::syncTransforms() {
         c->posePosition = p;
         c->poseRotation = q;
         c->object->setWorldTransform(toBt(p, q));
-        if (reshaped) s.bullet.add(*c->object);
-        else s.bullet.dynamics().updateSingleAabb(c->object.get());
+        if (reshaped)
+            s.bullet.add(*c->object);
+        else
+            s.bullet.dynamics().updateSingleAabb(c->object.get());
         c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
         s.bullet.wakeIn(lo, hi);
     }
@@ -382,7 +388,9 @@ void PhysicsSystem::raycastFan(const Vec3& origin, std::span<const Vec3> directi
                                  results[i]->fraction * distance};
 }
 
-Vec3 PhysicsSystem::gravity() const { return toGlm(scene_->bullet.dynamics().getGravity()); }
+Vec3 PhysicsSystem::gravity() const {
+    return toGlm(scene_->bullet.dynamics().getGravity());
+}
 
 void PhysicsSystem::setGravity(const Vec3& g) {
     scene_->bullet.dynamics().setGravity(toBt(g));

@@ -11,7 +11,9 @@
 
 namespace pw {
 namespace {
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The body's inertia tensor in world axes, for torques given as angular accelerations.
 btVector3 inertiaTimes(const BodyRecord& r, const btVector3& angular) {
@@ -36,7 +38,9 @@ Rigidbody::~Rigidbody() {
         if (auto* s = world()->findSystem<PhysicsSystem>()) s->removeBody(*this, false);
 }
 
-void Rigidbody::OnEnable() { world()->system<PhysicsSystem>().addBody(*this); }
+void Rigidbody::OnEnable() {
+    world()->system<PhysicsSystem>().addBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (record_)
@@ -49,7 +53,9 @@ BodyRecord* Rigidbody::ready() const {
 
 // ---------------------------------------------------------------- state
 
-Vec3 Rigidbody::velocity() const { return record_ ? toGlm(record_->rb->getLinearVelocity()) : Vec3(0); }
+Vec3 Rigidbody::velocity() const {
+    return record_ ? toGlm(record_->rb->getLinearVelocity()) : Vec3(0);
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
     BodyRecord* r = ready();
@@ -58,7 +64,9 @@ void Rigidbody::setVelocity(const Vec3& v) {
     r->rb->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return record_ ? toGlm(record_->rb->getAngularVelocity()) : Vec3(0); }
+Vec3 Rigidbody::angularVelocity() const {
+    return record_ ? toGlm(record_->rb->getAngularVelocity()) : Vec3(0);
+}
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
     BodyRecord* r = ready();
@@ -91,7 +99,9 @@ Vec3 Rigidbody::centerOfMass() const {
     return toGlm(r->comFrame.getOrigin());
 }
 
-void Rigidbody::resetCenterOfMass() { centerOfMassSetting = Vec3(std::numeric_limits<float>::quiet_NaN()); }
+void Rigidbody::resetCenterOfMass() {
+    centerOfMassSetting = Vec3(std::numeric_limits<float>::quiet_NaN());
+}
 
 Vec3 Rigidbody::worldCenterOfMass() const {
     BodyRecord* r = ready();
@@ -111,15 +121,25 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     btRigidBody& rb = *r->rb;
     const btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(f * r->mass); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb.applyCentralImpulse(f * r->mass); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(f * r->mass);
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyCentralImpulse(f * r->mass);
+            break;
     }
     rb.activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
+void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
+    AddForce(rotation() * localForce, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
     BodyRecord* r = ready();
@@ -128,10 +148,18 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
     const btVector3 f = toBt(force);
     const btVector3 arm = toBt(worldPoint) - rb.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rb.applyForce(f, arm); break;
-        case ForceMode::Acceleration: rb.applyForce(f * r->mass, arm); break;
-        case ForceMode::Impulse: rb.applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: rb.applyImpulse(f * r->mass, arm); break;
+        case ForceMode::Force:
+            rb.applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(f * r->mass, arm);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(f * r->mass, arm);
+            break;
     }
     rb.activate(true);
 }
@@ -142,10 +170,18 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody& rb = *r->rb;
     const btVector3 t = toBt(torque);
     switch (mode) {
-        case ForceMode::Force: rb.applyTorque(t); break;
-        case ForceMode::Acceleration: rb.applyTorque(inertiaTimes(*r, t)); break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: rb.applyTorqueImpulse(inertiaTimes(*r, t)); break;
+        case ForceMode::Force:
+            rb.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyTorque(inertiaTimes(*r, t));
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyTorqueImpulse(inertiaTimes(*r, t));
+            break;
     }
     rb.activate(true);
 }
@@ -202,9 +238,9 @@ bool Rigidbody::isSleeping() const {
 
 }  // namespace pw
 
+using pw::ForceMode;
 using pw::Rigidbody;
 using pw::RigidbodyConstraints;
-using pw::ForceMode;
 
 PW_REGISTER_ENUM(RigidbodyConstraints, {{"None", 0},
                                         {"FreezePositionX", 2},

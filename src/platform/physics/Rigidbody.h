@@ -43,11 +43,11 @@ constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;           // kg; values below 1e-4 are taken as 1e-4
-    float drag = 0.0f;           // 1/s: each fixed step multiplies the velocity by 1 / (1 + drag * dt)
-    float angularDrag = 0.05f;   // the same for the angular velocity
+    float mass = 1.0f;          // kg; values below 1e-4 are taken as 1e-4
+    float drag = 0.0f;          // 1/s: each fixed step multiplies the velocity by 1 / (1 + drag * dt)
+    float angularDrag = 0.05f;  // the same for the angular velocity
     bool useGravity = true;
-    bool isKinematic = false;    // moved by code only; pushes dynamic bodies, ignores forces
+    bool isKinematic = false;  // moved by code only; pushes dynamic bodies, ignores forces
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     // Local centre of mass; NaN (the default) means computed from the colliders.
     Vec3 centerOfMassSetting{std::numeric_limits<float>::quiet_NaN()};

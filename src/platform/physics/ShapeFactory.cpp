@@ -59,9 +59,12 @@ std::unique_ptr<btCollisionShape> ShapeFactory::make(const ColliderShape& s, con
             return std::make_unique<btSphereShape>(d.radius);
         case ColliderShape::Kind::Capsule:
             switch (std::clamp(s.axis, 0, 2)) {
-                case 0: return std::make_unique<btCapsuleShapeX>(d.radius, d.cylinder);
-                case 2: return std::make_unique<btCapsuleShapeZ>(d.radius, d.cylinder);
-                default: return std::make_unique<btCapsuleShape>(d.radius, d.cylinder);
+                case 0:
+                    return std::make_unique<btCapsuleShapeX>(d.radius, d.cylinder);
+                case 2:
+                    return std::make_unique<btCapsuleShapeZ>(d.radius, d.cylinder);
+                default:
+                    return std::make_unique<btCapsuleShape>(d.radius, d.cylinder);
             }
     }
     return nullptr;
@@ -71,8 +74,10 @@ float ShapeFactory::volume(const ColliderShape& s, const Vec3& scale) {
     const Dims d = dims(s, scale);
     constexpr float pi = std::numbers::pi_v<float>;
     switch (s.kind) {
-        case ColliderShape::Kind::Box: return 8.0f * d.half.x * d.half.y * d.half.z;
-        case ColliderShape::Kind::Sphere: return 4.0f / 3.0f * pi * d.radius * d.radius * d.radius;
+        case ColliderShape::Kind::Box:
+            return 8.0f * d.half.x * d.half.y * d.half.z;
+        case ColliderShape::Kind::Sphere:
+            return 4.0f / 3.0f * pi * d.radius * d.radius * d.radius;
         case ColliderShape::Kind::Capsule:
             return pi * d.radius * d.radius * (d.cylinder + 4.0f / 3.0f * d.radius);
     }

@@ -4,4 +4,6 @@
 
 using pw::SphereCollider;
 
-PW_REGISTER(SphereCollider) { t.base<pw::Collider>().field("radius", &SphereCollider::radius); }
+PW_REGISTER(SphereCollider) {
+    t.base<pw::Collider>().field("radius", &SphereCollider::radius);
+}

@@ -18,14 +18,14 @@ struct WheelHit {
     Weak<Collider> collider;
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 1, 0};
-    float force = 0.0f;  // suspension force, newtons
+    float force = 0.0f;         // suspension force, newtons
     float forwardSlip = 0.0f;   // contact speed along the wheel's forward axis, m/s
     float sidewaysSlip = 0.0f;  // contact speed across it, m/s
 };
 
 class WheelCollider : public Component {
 public:
-    Vec3 center{0, 0, 0};             // wheel centre with the suspension fully compressed
+    Vec3 center{0, 0, 0};  // wheel centre with the suspension fully compressed
     float radius = 0.5f;
     float suspensionDistance = 0.3f;  // travel below center
     float spring = 35000.0f;          // N/m

@@ -186,7 +186,7 @@ void FilePlanner::readOverrides(const json& list, const std::string& path, int b
         const json& type = require(o, "type", p, "the type of the component to change");
         if (!type.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(type));
         auto& comps = plan_.objects[target].components;
-        auto it = std::find_if(comps.begin(), comps.end(), [&](const PlannedComponent& c) { return c.type->name == type; });
+        auto it = std::find_if(comps.begin(), comps.end(), [&](const PlannedComponent& c) { return c.type->name == type.get_ref<const std::string&>(); });
         if (it == comps.end())
             fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " + type.get<std::string>());
         if (o.contains("enabled")) {

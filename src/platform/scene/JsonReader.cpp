@@ -4,28 +4,65 @@
 
 namespace pw {
 namespace {
-struct TooDeep {};
+
+// A first pass that only counts nesting and catches syntax errors, so the tree is built only
+// for input that is sound and shallow enough.
+class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool tooDeep = false;
+    std::string syntaxError;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        syntaxError = e.what();
+        return false;
+    }
+
+private:
+    bool open() {
+        tooDeep = ++depth_ > JsonReader::kMaxDepth;
+        return !tooDeep;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+};
+
+// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag
+std::string untagged(std::string what) {
+    const auto tag = what.find("] ");
+    if (tag != std::string::npos) what.erase(0, tag + 2);
+    return what;
+}
+
 }  // namespace
 
 nlohmann::json JsonReader::parse(std::string_view text, const std::string& file) {
     if (text.size() > kMaxBytes)
         throw SceneLoadError(file, "", "file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
-    auto limit = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        using E = nlohmann::json::parse_event_t;
-        if ((event == E::object_start || event == E::array_start) && depth >= kMaxDepth) throw TooDeep{};
-        return true;
-    };
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), limit);
-    } catch (const TooDeep&) {
-        throw SceneLoadError(file, "", "invalid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        DepthCheck check;
+        nlohmann::json::sax_parse(text.begin(), text.end(), &check);
+        if (check.tooDeep)
+            throw SceneLoadError(file, "", "invalid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (!check.syntaxError.empty()) throw SceneLoadError(file, "", "invalid JSON: " + untagged(check.syntaxError));
+        return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {
-        // A syntax error, or a number beyond double range (out_of_range.406, not a parse_error).
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag
-        std::string what = e.what();
-        const auto tag = what.find("] ");
-        if (tag != std::string::npos) what.erase(0, tag + 2);
-        throw SceneLoadError(file, "", "invalid JSON: " + what);
+        // A number beyond double range is an out_of_range error, not a parse_error.
+        throw SceneLoadError(file, "", "invalid JSON: " + untagged(e.what()));
     }
 }
 

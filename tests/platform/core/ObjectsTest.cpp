@@ -221,3 +221,31 @@ TEST_F(Objects, ReparentingKeepsWorldPoseAndRejectsCycles) {
 
 }  // namespace
 }  // namespace pw::test
+
+namespace pw::test {
+namespace {
+
+struct LateSystem : WorldSystem {
+    explicit LateSystem(World&) {}
+    int frames = 0;
+    void frameStart() override { ++frames; }
+};
+struct EarlySystem : WorldSystem {
+    World& world;
+    explicit EarlySystem(World& w) : world(w) {}
+    void frameStart() override {
+        // As a scene load whose first collider brings up the physics system.
+        world.system<LateSystem>();
+    }
+};
+
+TEST(WorldSystems, ASystemMadeInsideTheLoopJoinsSafely) {
+    World w;
+    w.system<EarlySystem>();
+    for (int i = 0; i < 3; ++i) w.step(0.02f);
+    ASSERT_NE(w.findSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(w.findSystem<LateSystem>()->frames, 3);
+}
+
+}  // namespace
+}  // namespace pw::test

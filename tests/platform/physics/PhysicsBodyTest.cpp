@@ -51,7 +51,8 @@ TEST_P(PhysicsFreeze, FrozenAxesStayPut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsConstraints, PhysicsFreeze,
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsConstraints, PhysicsFreeze,
     ::testing::Values(FreezeCase{"None", RigidbodyConstraints::None, true, true, true},
                       FreezeCase{"FreezeAll", RigidbodyConstraints::FreezeAll, false, false, false},
                       FreezeCase{"FreezePositionY", RigidbodyConstraints::FreezePositionY, true, false, true},

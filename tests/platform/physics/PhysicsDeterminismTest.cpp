@@ -22,11 +22,15 @@ protected:
         Physics::syncTransforms(world);
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 24; ++i) {
-            GameObject& o = add("Piece" + std::to_string(i), {rnd.range(-2.f, 2.f), 2.0f + i * 0.8f, rnd.range(-2.f, 2.f)});
+            GameObject& o =
+                add("Piece" + std::to_string(i), {rnd.range(-2.f, 2.f), 2.0f + i * 0.8f, rnd.range(-2.f, 2.f)});
             o.transform().setEulerAngles({rnd.range(0.f, 360.f), rnd.range(0.f, 360.f), 0});
-            if (i % 3 == 0) o.addComponent<BoxCollider>().size = {1, 0.5f, 0.8f};
-            else if (i % 3 == 1) o.addComponent<SphereCollider>().radius = 0.4f;
-            else o.addComponent<CapsuleCollider>().height = 1.5f;
+            if (i % 3 == 0)
+                o.addComponent<BoxCollider>().size = {1, 0.5f, 0.8f};
+            else if (i % 3 == 1)
+                o.addComponent<SphereCollider>().radius = 0.4f;
+            else
+                o.addComponent<CapsuleCollider>().height = 1.5f;
             bodies.push_back(&o.addComponent<Rigidbody>());
         }
         GameObject& car = add("Car", {8, 1, 0});
@@ -48,9 +52,7 @@ protected:
         Physics::syncTransforms(world);
 
         uint64_t hash = 1469598103934665603ull;
-        auto mix = [&](float f) {
-            hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
-        };
+        auto mix = [&](float f) { hash = (hash ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull; };
         bodies[0]->AddForce({push, 0, 0}, ForceMode::Impulse);
         for (int frame = 0; frame < 300; ++frame) {
             for (size_t i = 0; i < wheels.size(); ++i) {

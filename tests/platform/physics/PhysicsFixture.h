@@ -67,8 +67,10 @@ protected:
 
     GameObject& object(const std::string& name, const Vec3& position, GameObject* parent = nullptr) {
         GameObject& o = world.createObject(name, parent);
-        if (parent) o.transform().setLocalPosition(position);
-        else o.transform().setPosition(position);
+        if (parent)
+            o.transform().setLocalPosition(position);
+        else
+            o.transform().setPosition(position);
         return o;
     }
     BoxCollider& box(GameObject& o, const Vec3& size, bool trigger = false) {

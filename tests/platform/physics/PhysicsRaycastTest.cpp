@@ -117,10 +117,20 @@ TEST_P(PhysicsRaycastScale, ShapesFollowTheObjectsScale) {
     EXPECT_NEAR(hit->distance, 10 - c.face, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsShapes, PhysicsRaycastScale,
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsShapes, PhysicsRaycastScale,
     ::testing::Values(
-        ScaleCase{"Box", [](GameObject& o) { o.addComponent<BoxCollider>().size = {1, 1, 1}; }, {1, 1, 3}, 1.5f},
-        ScaleCase{"BoxCentre", [](GameObject& o) { o.addComponent<BoxCollider>().center = {0, 0, -1}; }, {2, 2, 2},
+        ScaleCase{"Box",
+                  [](GameObject& o) {
+                      o.addComponent<BoxCollider>().size = {1, 1, 1};
+                  },
+                  {1, 1, 3},
+                  1.5f},
+        ScaleCase{"BoxCentre",
+                  [](GameObject& o) {
+                      o.addComponent<BoxCollider>().center = {0, 0, -1};
+                  },
+                  {2, 2, 2},
                   3.0f},
         ScaleCase{"Sphere", [](GameObject& o) { o.addComponent<SphereCollider>().radius = 0.5f; }, {1, 3, 1}, 1.5f},
         ScaleCase{"CapsuleAlongZ",
@@ -129,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(PhysicsShapes, PhysicsRaycastScale,
                       c.height = 2;
                       c.direction = CapsuleDirection::Z;
                   },
-                  {1, 1, 2}, 2.0f},
-        ScaleCase{"CapsuleAcross", [](GameObject& o) { o.addComponent<CapsuleCollider>().height = 4; }, {2, 1, 1},
-                  1.0f}),
+                  {1, 1, 2},
+                  2.0f},
+        ScaleCase{
+            "CapsuleAcross", [](GameObject& o) { o.addComponent<CapsuleCollider>().height = 4; }, {2, 1, 1}, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsRaycast, CollidersLeavingTheWorldAreNotHit) {
@@ -176,8 +187,12 @@ TEST_F(PhysicsRaycast, FanAndSingleRaysGiveTheHitsOfBulletsRayTest) {
         o.transform().setEulerAngles(v(180));
         o.setLayer(rnd.range(0, 4) == 0 ? 9 : 0);
         switch (i % 3) {
-            case 0: box(o, glm::abs(v(1.5f)) + Vec3(0.2f), i % 7 == 0); break;
-            case 1: o.addComponent<SphereCollider>().radius = rnd.range(0.2f, 1.2f); break;
+            case 0:
+                box(o, glm::abs(v(1.5f)) + Vec3(0.2f), i % 7 == 0);
+                break;
+            case 1:
+                o.addComponent<SphereCollider>().radius = rnd.range(0.2f, 1.2f);
+                break;
             default: {
                 auto& c = o.addComponent<CapsuleCollider>();
                 c.radius = rnd.range(0.2f, 0.6f);
@@ -209,8 +224,7 @@ TEST_F(PhysicsRaycast, FanAndSingleRaysGiveTheHitsOfBulletsRayTest) {
                 const auto one = Physics::raycast(world, origin, dirs[k], 12.0f, mask);
                 ASSERT_EQ(one.has_value(), fan[k].has_value()) << "ray " << i << "." << k;
                 const auto stock = physics.raycastBullet(origin, dirs[k], 12.0f, mask);
-                if (one.has_value() == stock.has_value() &&
-                    (!one || one->collider.get() == stock->collider.get())) {
+                if (one.has_value() == stock.has_value() && (!one || one->collider.get() == stock->collider.get())) {
                     ++agree;
                     if (one) worst = std::max(worst, std::abs(one->distance - stock->distance));
                 }

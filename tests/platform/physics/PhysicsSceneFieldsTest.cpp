@@ -23,30 +23,27 @@ TEST_P(PhysicsSceneFields, IsRegisteredWithItsKind) {
     EXPECT_EQ(f->kind, c.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsFields, PhysicsSceneFields,
-    ::testing::Values(FieldCase{"Rigidbody", "mass", FieldKind::Float}, FieldCase{"Rigidbody", "drag", FieldKind::Float},
-                      FieldCase{"Rigidbody", "angularDrag", FieldKind::Float},
-                      FieldCase{"Rigidbody", "useGravity", FieldKind::Bool},
-                      FieldCase{"Rigidbody", "isKinematic", FieldKind::Bool},
-                      FieldCase{"Rigidbody", "constraints", FieldKind::Enum},
-                      FieldCase{"Rigidbody", "centerOfMass", FieldKind::Vec3},
-                      FieldCase{"BoxCollider", "isTrigger", FieldKind::Bool},
-                      FieldCase{"BoxCollider", "center", FieldKind::Vec3}, FieldCase{"BoxCollider", "size", FieldKind::Vec3},
-                      FieldCase{"SphereCollider", "radius", FieldKind::Float},
-                      FieldCase{"SphereCollider", "isTrigger", FieldKind::Bool},
-                      FieldCase{"CapsuleCollider", "radius", FieldKind::Float},
-                      FieldCase{"CapsuleCollider", "height", FieldKind::Float},
-                      FieldCase{"CapsuleCollider", "direction", FieldKind::Enum},
-                      FieldCase{"CapsuleCollider", "center", FieldKind::Vec3},
-                      FieldCase{"WheelCollider", "radius", FieldKind::Float},
-                      FieldCase{"WheelCollider", "suspensionDistance", FieldKind::Float},
-                      FieldCase{"WheelCollider", "spring", FieldKind::Float},
-                      FieldCase{"WheelCollider", "damper", FieldKind::Float},
-                      FieldCase{"WheelCollider", "targetPosition", FieldKind::Float},
-                      FieldCase{"WheelCollider", "motorTorque", FieldKind::Float},
-                      FieldCase{"WheelCollider", "brakeTorque", FieldKind::Float},
-                      FieldCase{"WheelCollider", "steerAngle", FieldKind::Float},
-                      FieldCase{"WheelCollider", "center", FieldKind::Vec3}),
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsFields, PhysicsSceneFields,
+    ::testing::Values(
+        FieldCase{"Rigidbody", "mass", FieldKind::Float}, FieldCase{"Rigidbody", "drag", FieldKind::Float},
+        FieldCase{"Rigidbody", "angularDrag", FieldKind::Float}, FieldCase{"Rigidbody", "useGravity", FieldKind::Bool},
+        FieldCase{"Rigidbody", "isKinematic", FieldKind::Bool}, FieldCase{"Rigidbody", "constraints", FieldKind::Enum},
+        FieldCase{"Rigidbody", "centerOfMass", FieldKind::Vec3}, FieldCase{"BoxCollider", "isTrigger", FieldKind::Bool},
+        FieldCase{"BoxCollider", "center", FieldKind::Vec3}, FieldCase{"BoxCollider", "size", FieldKind::Vec3},
+        FieldCase{"SphereCollider", "radius", FieldKind::Float},
+        FieldCase{"SphereCollider", "isTrigger", FieldKind::Bool},
+        FieldCase{"CapsuleCollider", "radius", FieldKind::Float},
+        FieldCase{"CapsuleCollider", "height", FieldKind::Float},
+        FieldCase{"CapsuleCollider", "direction", FieldKind::Enum},
+        FieldCase{"CapsuleCollider", "center", FieldKind::Vec3}, FieldCase{"WheelCollider", "radius", FieldKind::Float},
+        FieldCase{"WheelCollider", "suspensionDistance", FieldKind::Float},
+        FieldCase{"WheelCollider", "spring", FieldKind::Float}, FieldCase{"WheelCollider", "damper", FieldKind::Float},
+        FieldCase{"WheelCollider", "targetPosition", FieldKind::Float},
+        FieldCase{"WheelCollider", "motorTorque", FieldKind::Float},
+        FieldCase{"WheelCollider", "brakeTorque", FieldKind::Float},
+        FieldCase{"WheelCollider", "steerAngle", FieldKind::Float},
+        FieldCase{"WheelCollider", "center", FieldKind::Vec3}),
     [](const auto& info) { return std::string(info.param.type) + "_" + info.param.field; });
 
 class PhysicsSceneBuild : public PhysicsTest {};
@@ -81,7 +78,7 @@ TEST_F(PhysicsSceneBuild, ComponentsBuiltFromTheRegistryWork) {
     auto& body = static_cast<Rigidbody&>(rb);
     body.AddForce({10, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(body.velocity().x, 2.0f, 1e-5f);  // 10 / 5 kg
-    steps(50);  // falls through the trigger
+    steps(50);                                    // falls through the trigger
     EXPECT_EQ(log.triggerEnter, 1);
     EXPECT_EQ(body.constraints, RigidbodyConstraints::FreezeRotation);
 

@@ -79,18 +79,21 @@ TEST_P(PhysicsTriggerLeave, PairThatStopsExistingGetsItsExit) {
     EXPECT_EQ(zoneTally.triggerExit + carTally.triggerExit, int(c.zoneHears) + int(c.carHears));
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsWays, PhysicsTriggerLeave,
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWays, PhysicsTriggerLeave,
     ::testing::Values(
-        LeaveCase{"TriggerDisabled", [](World&, GameObject& z, GameObject&, GameObject&) {
-                      z.getComponent<BoxCollider>()->setEnabled(false);
-                  }, true, true},
+        LeaveCase{
+            "TriggerDisabled",
+            [](World&, GameObject& z, GameObject&, GameObject&) { z.getComponent<BoxCollider>()->setEnabled(false); },
+            true, true},
         LeaveCase{"TriggerDeactivated", [](World&, GameObject& z, GameObject&, GameObject&) { z.setActive(false); },
                   false, true},
         LeaveCase{"TriggerRemoved", [](World& w, GameObject& z, GameObject&, GameObject&) { w.destroy(z); }, false,
                   true},
-        LeaveCase{"BodyColliderDisabled", [](World&, GameObject&, GameObject&, GameObject& s) {
-                      s.getComponent<BoxCollider>()->setEnabled(false);
-                  }, true, true},
+        LeaveCase{
+            "BodyColliderDisabled",
+            [](World&, GameObject&, GameObject&, GameObject& s) { s.getComponent<BoxCollider>()->setEnabled(false); },
+            true, true},
         LeaveCase{"BodyDeactivated", [](World&, GameObject&, GameObject& car, GameObject&) { car.setActive(false); },
                   true, false},
         LeaveCase{"BodyRemoved", [](World& w, GameObject&, GameObject& car, GameObject&) { w.destroy(car); }, true,
@@ -110,6 +113,29 @@ TEST_F(PhysicsTrigger, DisabledTriggerReportsAtOnceAndEntersAgainWhenEnabled) {
     steps(2);
     EXPECT_EQ(carLog->triggerEnter, 2);
     EXPECT_EQ(carLog->triggerExit, 1);
+}
+
+TEST_F(PhysicsTrigger, SensorOnABodyFollowsItAndReportsToTheBody) {
+    // A trigger child ahead of the car's shell; the car drives toward a static wall.
+    zone->setActive(false);
+    GameObject& sensor = boxObject("Sensor", {0, 0, 0}, {1, 1, 1}, true, car);
+    sensor.transform().setLocalPosition({2, 0, 0});
+    auto& wallLog = boxObject("Wall", {6, 0, 0}, {1, 3, 3}).addComponent<MessageLog>();
+    Rigidbody& rb = body(*car, 1.0f, false);
+    rb.setVelocity({0.1f / dt(), 0, 0});
+    ASSERT_EQ(sensor.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    int enteredAt = -1;
+    for (int i = 0; i < 80 && enteredAt < 0; ++i) {
+        steps(1);
+        if (carLog->triggerEnter > 0) enteredAt = i;
+    }
+    // The sensor's front (car x + 2.5, from -0.5) meets the wall's face (5.5) after 6 units.
+    EXPECT_NEAR(enteredAt, 60, 2);
+    EXPECT_EQ(carLog->others, std::vector<std::string>{"enter:Wall"});
+    EXPECT_EQ(wallLog.triggerEnter, 1);
+    EXPECT_EQ(wallLog.others, std::vector<std::string>{"enter:Sensor"});
+    EXPECT_EQ(shellLog->triggerEnter, 0);  // the sensor's own object has no log; the shell is not it
+    EXPECT_GT(rb.velocity().x, 4.9f);      // a trigger does not stop anything
 }
 
 TEST_F(PhysicsTrigger, StaticAndKinematicPairsNeedATrigger) {
