@@ -19,7 +19,8 @@ bool loadedNow(AdNetworks& ads, AdFormat f) {
                 if (!(*it)->isDestroyed()) return (*it)->state() == AdState::Loaded;
             return false;
         }
-        case AdFormat::AdmobRewarded: return ads.admob().rewardBasedVideo()->state() == AdState::Loaded;
+        case AdFormat::AdmobRewarded:
+            return ads.admob().rewardBasedVideo()->state() == AdState::Loaded;
         case AdFormat::VideoDefault:
             return ads.video().placementState(VideoAdNetwork::kDefaultPlacement) == AdState::Loaded;
         case AdFormat::VideoRewarded:

@@ -221,8 +221,7 @@ void AdCallerScript::DestoryAdmobInterstitial() {
 
 void AdCallerScript::OnVideoAdsDidFinish(const std::string& placementId, VideoShowResult showResult) {
     if (showResult == VideoShowResult::Failed) Log::warning(kNotFinished, &gameObject());
-    if (showResult == VideoShowResult::Finished && placementId == VideoAdNetwork::kRewardedPlacement)
-        rewardCompleted();
+    if (showResult == VideoShowResult::Finished && placementId == VideoAdNetwork::kRewardedPlacement) rewardCompleted();
 }
 
 void AdCallerScript::OnAdmobRewarded() {

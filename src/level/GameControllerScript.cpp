@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/reflect/Registry.h"
 #include "vehicle/LightController.h"
 
@@ -45,8 +47,30 @@ PW_REGISTER(GameControllerScript) {
         .field("tiltgaspanel", &G::tiltgaspanel)
         .field("joystickgaspanel", &G::joystickgaspanel)
         .field("MiniMap", &G::MiniMap)
+        .field("truckArray", &G::truckArray)
+        .field("instPoint", &G::instPoint)
+        .field("isTrailer", &G::isTrailer)
+        .field("trailerShadow", &G::trailerShadow)
+        .field("cameraObj", &G::cameraObj)
+        .field("speed", &G::speed)
+        .field("gear", &G::gear)
+        .field("needle", &G::needle)
+        .field("bar", &G::bar)
         .field("cutSceneSubsTime", &G::cutSceneSubsTime)
+        .field("musiclist", &G::musiclist)
         .field("bgMusic", &G::bgMusic)
+        .field("LoadedScreen", &G::LoadedScreen)
+        .field("fences", &G::fences)
+        .field("player", &G::player)
+        .field("gameScoreDisplay", &G::gameScoreDisplay)
+        .field("nospanel", &G::nospanel)
+        .field("lifeBarFill", &G::lifeBarFill)
+        .field("crashesThreshold", &G::crashesThreshold)
+        .field("backgroundmusicsstop", &G::backgroundmusicsstop)
+        .field("winningSound", &G::winningSound)
+        .field("winningText", &G::winningText)
+        .field("levelClearScore", &G::levelClearScore)
+        .field("bundleID", &G::bundleID)
         .field("text1", &G::text1)
         .field("text2", &G::text2)
         .field("text3", &G::text3)
@@ -62,6 +86,7 @@ PW_REGISTER(GameControllerScript) {
         .field("waitforrestaret2", &G::waitforrestaret2)
         .field("waitforrestaret3", &G::waitforrestaret3)
         .field("waitforrestaret4", &G::waitforrestaret4)
+        .field("loadingscreenforrestart", &G::loadingscreenforrestart)
         .op("pauseGame", &G::pauseGame)
         .op("pauseElements", &G::pauseElements)
         .op("levelClearMenu", &G::levelClearMenu)
@@ -73,7 +98,17 @@ PW_REGISTER(GameControllerScript) {
         .op("switchToPlayMode", &G::switchToPlayMode)
         .op("SetControls", &G::SetControls)
         .op("SwitchStates", &G::SwitchStates)
+        .op("instPlayer", &G::instPlayer)
+        .op("SetCamera", &G::SetCamera)
         .op("PlayMusic", &G::PlayMusic)
+        .op("LoadingScreenOff", &G::LoadingScreenOff)
+        .op("UpdateTime", &G::UpdateTime)
+        .op("LevelClear", &G::LevelClear)
+        .op("clearScreen", &G::clearScreen)
+        .op("gameOver", &G::gameOver)
+        .op("Delay", &G::Delay)
+        .op("rateus", &G::rateus)
+        .op("gotolevel5", &G::gotolevel5)
         .op("textoneshow", &G::textoneshow)
         .op("texttwoshow", &G::texttwoshow)
         .op("textthreeshow", &G::textthreeshow)
@@ -98,17 +133,25 @@ void showAll(const std::vector<Weak<GameObject>>& objects, bool on) {
 
 // ---- engine hooks
 
-// The level start up to the vehicle: the spawn, its camera, the score tick and the fences join
-// here with the vehicle kit.
+void GameControllerScript::Awake() {
+    Invoke("LoadingScreenOff", kLoadedScreenTime);
+}
+
 void GameControllerScript::Start() {
     PrefStore& prefs = world()->prefs();
     prefs.setInt(PrefKeys::kBannerAd, 2);
-    for (auto* t :
-         {&text1, &text2, &text3, &text4, &textforRestart1, &textforRestart2, &textforRestart3, &textforRestart4})
+    if (!musiclist.empty()) {
+        const int pick = world()->random().range(0, static_cast<int>(musiclist.size()));
+        show(musiclist[static_cast<size_t>(pick)], true);
+    }
+    for (auto* t : {&textforRestart1, &textforRestart2, &textforRestart3, &textforRestart4, &loadingscreenforrestart,
+                    &text1, &text2, &text3, &text4})
         show(*t, false);
     for (int32_t scheme : {kButtons, kTilt, kJoystick}) prefs.setInt(schemeKey(scheme), 0);
     show(MiniMap, false);
     prefs.setInt(PrefKeys::kScore, prefs.getInt(PrefKeys::kCash));
+    UpdateTime();
+    InvokeRepeating("UpdateTime", kScoreTick, kScoreTick);
     world()->setTimeScale(1);
     if (SceneLoading::current(*world()) == BuildIndex::kFirstLevel) {
         // The opening cut scene plays first; the player may skip it with GameplayButtons(0).
@@ -127,9 +170,12 @@ void GameControllerScript::Start() {
             music->loop = false;
             music->Play();
         }
+    if (const int32_t mode = prefs.getInt(PrefKeys::kMode); mode == 1 || mode == 0) show(fences, mode == 1);
+    instPlayer(prefs.getInt(PrefKeys::kSelectedVehicle));
 }
 
 void GameControllerScript::Update() {
+    updateDashboard();
     SwitchStates();
 }
 
@@ -194,8 +240,7 @@ std::string_view GameControllerScript::schemeKey(int32_t controlType) {
 void GameControllerScript::SetControls() {
     world()->prefs().setInt(schemeKey(typeOfControl_), 1);
     show(typeOfControl_ == kTilt ? tiltgaspanel : typeOfControl_ == kButtons ? buttongaspanel : joystickgaspanel, true);
-    // The motorbike kit's vehicle controller takes inputModeFor(typeOfControl_) once it exists
-    // on the spawned vehicle; without a vehicle there is nothing to set.
+    applyInputMode();
 }
 
 void GameControllerScript::ToggleControlElements(bool on) {

@@ -51,9 +51,9 @@ protected:
 };
 
 TEST_F(AdsCallerTest, EveryCopyCancelsThePendingRequestsWhenItWakes) {
-    for (auto key : {PrefKeys::kBannerAd, PrefKeys::kMenuAd, PrefKeys::kLevelClearAd, PrefKeys::kGameOverAd,
-                     PrefKeys::kPauseAd, PrefKeys::kRewardAd, PrefKeys::kPauseAdCount, PrefKeys::kFirstRunComplete,
-                     PrefKeys::kRewardVideoFinished})
+    for (auto key :
+         {PrefKeys::kBannerAd, PrefKeys::kMenuAd, PrefKeys::kLevelClearAd, PrefKeys::kGameOverAd, PrefKeys::kPauseAd,
+          PrefKeys::kRewardAd, PrefKeys::kPauseAdCount, PrefKeys::kFirstRunComplete, PrefKeys::kRewardVideoFinished})
         prefs.setInt(key, 1);
     add();
     for (auto key : {PrefKeys::kBannerAd, PrefKeys::kMenuAd, PrefKeys::kLevelClearAd, PrefKeys::kGameOverAd,
@@ -102,12 +102,26 @@ TEST_F(AdsCallerTest, TestModeWritesThePublishedTestUnitsAndTheBuildsOwnIds) {
         std::vector<std::string> logs;
     };
     const std::vector<Case> cases{
-        {true, false, AdBuildSettings::kAndroidTestBanner, AdBuildSettings::kAndroidTestInterstitial,
-         AdBuildSettings::kAndroidTestRewardVideo, AdBuildSettings::kAndroidVideoAdsId, {"Android Test Mode Ids"}},
-        {false, true, AdBuildSettings::kIOSTestBanner, AdBuildSettings::kIOSTestInterstitial,
-         AdBuildSettings::kIOSTestRewardVideo, AdBuildSettings::kIOSVideoAdsId, {"IOS Test Mode Ids"}},
-        {true, true, AdBuildSettings::kIOSTestBanner, AdBuildSettings::kIOSTestInterstitial,
-         AdBuildSettings::kIOSTestRewardVideo, AdBuildSettings::kIOSVideoAdsId,
+        {true,
+         false,
+         AdBuildSettings::kAndroidTestBanner,
+         AdBuildSettings::kAndroidTestInterstitial,
+         AdBuildSettings::kAndroidTestRewardVideo,
+         AdBuildSettings::kAndroidVideoAdsId,
+         {"Android Test Mode Ids"}},
+        {false,
+         true,
+         AdBuildSettings::kIOSTestBanner,
+         AdBuildSettings::kIOSTestInterstitial,
+         AdBuildSettings::kIOSTestRewardVideo,
+         AdBuildSettings::kIOSVideoAdsId,
+         {"IOS Test Mode Ids"}},
+        {true,
+         true,
+         AdBuildSettings::kIOSTestBanner,
+         AdBuildSettings::kIOSTestInterstitial,
+         AdBuildSettings::kIOSTestRewardVideo,
+         AdBuildSettings::kIOSVideoAdsId,
          {"Android Test Mode Ids", "IOS Test Mode Ids"}},
     };
     for (const Case& c : cases) {
@@ -293,15 +307,14 @@ TEST_P(AdsCallerRewardTest, OnlyAVideoWatchedToTheEndMarksTheRewardDue) {
     EXPECT_EQ(log.contains(AdCallerScript::kNotFinished), c.warning);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, AdsCallerRewardTest,
-    ::testing::Values(RewardCase{"VideoCompleted", true, AdOutcome::Completed, 1, false},
-                      RewardCase{"VideoSkipped", true, AdOutcome::Skipped, 0, false},
-                      RewardCase{"VideoFailed", true, AdOutcome::Failed, 0, true},
-                      RewardCase{"AdmobCompleted", false, AdOutcome::Completed, 1, false},
-                      RewardCase{"AdmobSkipped", false, AdOutcome::Skipped, 0, false},
-                      RewardCase{"AdmobFailed", false, AdOutcome::Failed, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, AdsCallerRewardTest,
+                         ::testing::Values(RewardCase{"VideoCompleted", true, AdOutcome::Completed, 1, false},
+                                           RewardCase{"VideoSkipped", true, AdOutcome::Skipped, 0, false},
+                                           RewardCase{"VideoFailed", true, AdOutcome::Failed, 0, true},
+                                           RewardCase{"AdmobCompleted", false, AdOutcome::Completed, 1, false},
+                                           RewardCase{"AdmobSkipped", false, AdOutcome::Skipped, 0, false},
+                                           RewardCase{"AdmobFailed", false, AdOutcome::Failed, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsCallerTest, TheAdmobRewardedVideoServesOncePerLoad) {
     started();

@@ -14,9 +14,13 @@ PW_REGISTER(DemoCounter) {
         .op("Add", &DemoCounter::Add);
 }
 
-void DemoCounter::Awake() { show(); }
+void DemoCounter::Awake() {
+    show();
+}
 
-void DemoCounter::Increment() { Add(1); }
+void DemoCounter::Increment() {
+    Add(1);
+}
 
 void DemoCounter::Add(int32_t amount) {
     count += amount;

@@ -6,8 +6,12 @@
 
 namespace pw {
 
-PW_REGISTER(DemoSceneSwitch) { t.op("Load", &DemoSceneSwitch::Load); }
+PW_REGISTER(DemoSceneSwitch) {
+    t.op("Load", &DemoSceneSwitch::Load);
+}
 
-void DemoSceneSwitch::Load(int32_t buildIndex) { world()->system<SceneManager>().loadSceneAsync(buildIndex); }
+void DemoSceneSwitch::Load(int32_t buildIndex) {
+    world()->system<SceneManager>().loadSceneAsync(buildIndex);
+}
 
 }  // namespace pw

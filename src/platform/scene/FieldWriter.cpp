@@ -19,10 +19,8 @@ void writeValue(const FieldInfo& f, Component& c, const PlannedField& p) {
     }
 }
 
-// Enum fields are written through their int. The registry does not say how wide an enum is;
-// every enum registered for fields so far is a plain `enum class` (int wide).
+// Enum fields are written through their int: the registry admits only int32-sized enums.
 void writeEnum(const FieldInfo& f, Component& c, const PlannedField& p) {
-    static_assert(sizeof(int) == sizeof(int32_t));
     if (f.kind == FieldKind::List) {
         // std::vector<E> of an int-wide E has the layout of std::vector<int32_t>.
         auto& list = *static_cast<std::vector<int32_t>*>(f.address(c));
@@ -39,17 +37,39 @@ void writeEnum(const FieldInfo& f, Component& c, const PlannedField& p) {
 void FieldWriter::write(Component& c, const PlannedField& p, const Resolve& resolve) {
     const FieldInfo& f = *p.field;
     switch (f.kind == FieldKind::List ? f.element : f.kind) {
-        case FieldKind::Bool: writeValue<bool>(f, c, p); return;
-        case FieldKind::Int: writeValue<int32_t>(f, c, p); return;
-        case FieldKind::Float: writeValue<float>(f, c, p); return;
-        case FieldKind::String: writeValue<std::string>(f, c, p); return;
-        case FieldKind::Enum: writeEnum(f, c, p); return;
-        case FieldKind::Vec2: writeValue<Vec2>(f, c, p); return;
-        case FieldKind::Vec3: writeValue<Vec3>(f, c, p); return;
-        case FieldKind::Vec4: writeValue<Vec4>(f, c, p); return;
-        case FieldKind::Color: writeValue<Color>(f, c, p); return;
-        case FieldKind::ClipRef: writeValue<ClipRef>(f, c, p); return;
-        case FieldKind::TextureRef: writeValue<TextureRef>(f, c, p); return;
+        case FieldKind::Bool:
+            writeValue<bool>(f, c, p);
+            return;
+        case FieldKind::Int:
+            writeValue<int32_t>(f, c, p);
+            return;
+        case FieldKind::Float:
+            writeValue<float>(f, c, p);
+            return;
+        case FieldKind::String:
+            writeValue<std::string>(f, c, p);
+            return;
+        case FieldKind::Enum:
+            writeEnum(f, c, p);
+            return;
+        case FieldKind::Vec2:
+            writeValue<Vec2>(f, c, p);
+            return;
+        case FieldKind::Vec3:
+            writeValue<Vec3>(f, c, p);
+            return;
+        case FieldKind::Vec4:
+            writeValue<Vec4>(f, c, p);
+            return;
+        case FieldKind::Color:
+            writeValue<Color>(f, c, p);
+            return;
+        case FieldKind::ClipRef:
+            writeValue<ClipRef>(f, c, p);
+            return;
+        case FieldKind::TextureRef:
+            writeValue<TextureRef>(f, c, p);
+            return;
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef: {
             // Size a list, then let the registry's typed visitor set each element.
@@ -81,7 +101,8 @@ void FieldWriter::write(Component& c, const PlannedField& p, const Resolve& reso
             }
             return;
         }
-        case FieldKind::List: return;
+        case FieldKind::List:
+            return;
     }
 }
 

@@ -27,8 +27,12 @@ FilePlanner::FilePlanner(const ScenePlanner& planner, std::string file, std::vec
     plan_.file = file_;
 }
 
-FilePlan FilePlanner::planScene(const json& doc) { return readDocument(doc, false); }
-FilePlan FilePlanner::planTemplate(const json& doc) { return readDocument(doc, true); }
+FilePlan FilePlanner::planScene(const json& doc) {
+    return readDocument(doc, false);
+}
+FilePlan FilePlanner::planTemplate(const json& doc) {
+    return readDocument(doc, true);
+}
 
 FilePlan FilePlanner::readDocument(const json& doc, bool isTemplate) {
     if (!doc.is_object()) fail("", "expected an object with \"objects\", got " + JsonReader::describe(doc));
@@ -36,8 +40,8 @@ FilePlan FilePlanner::readDocument(const json& doc, bool isTemplate) {
     const json& objects = require(doc, "objects", "", "an array of objects");
     if (!objects.is_array()) fail("/objects", "expected an array of objects, got " + JsonReader::describe(objects));
     if (isTemplate && objects.size() != 1)
-        fail("/objects", "a template file holds exactly one top-level object (its root), not " +
-                             std::to_string(objects.size()));
+        fail("/objects",
+             "a template file holds exactly one top-level object (its root), not " + std::to_string(objects.size()));
     readObjects(objects, "/objects", -1);
     // Fields come second: a reference may name any object in the file, before or after it.
     for (const PendingFields& p : pending_) readFields(p);
@@ -52,8 +56,10 @@ void FilePlanner::readObjects(const json& list, const std::string& path, int par
         const std::string p = JsonReader::child(path, i);
         const json& j = list[i];
         if (!j.is_object()) fail(p, "expected an object, got " + JsonReader::describe(j));
-        if (j.contains("instance")) readInstance(j, p, parent);
-        else readObject(j, p, parent);
+        if (j.contains("instance"))
+            readInstance(j, p, parent);
+        else
+            readObject(j, p, parent);
     }
 }
 
@@ -89,8 +95,10 @@ void FilePlanner::readInstance(const json& j, const std::string& path, int paren
             }
         plan_.objects.push_back(std::move(o));
     }
-    if (parent < 0) plan_.roots.push_back(base);
-    else plan_.objects[parent].children.push_back(base);
+    if (parent < 0)
+        plan_.roots.push_back(base);
+    else
+        plan_.objects[parent].children.push_back(base);
 
     PlannedObject& root = plan_.objects[base];
     if (j.contains("name")) root.name = objectName(j["name"], JsonReader::child(path, "name"));
@@ -108,7 +116,8 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
         const json& t = j["tag"];
         if (!t.is_string()) fail(p, "expected a tag name, got " + JsonReader::describe(t));
         if (!project.hasTag(t.get_ref<const std::string&>()))
-            fail(p, "unknown tag \"" + t.get<std::string>() + "\" (tags in project.json: " + joined(project.tags()) + ")");
+            fail(p,
+                 "unknown tag \"" + t.get<std::string>() + "\" (tags in project.json: " + joined(project.tags()) + ")");
         o.tag = t.get<std::string>();
     }
     if (j.contains("layer")) {
@@ -120,7 +129,8 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
                 std::vector<std::string> names;
                 for (const auto& n : project.layers())
                     if (!n.empty()) names.push_back(n);
-                fail(p, "unknown layer \"" + l.get<std::string>() + "\" (layers in project.json: " + joined(names) + ")");
+                fail(p,
+                     "unknown layer \"" + l.get<std::string>() + "\" (layers in project.json: " + joined(names) + ")");
             }
         } else if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < ProjectSettings::kLayerCount) {
             o.layer = l.get<int>();
@@ -130,16 +140,19 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
     }
     if (j.contains("active")) {
         const json& a = j["active"];
-        if (!a.is_boolean()) fail(JsonReader::child(path, "active"), "expected true or false, got " + JsonReader::describe(a));
+        if (!a.is_boolean())
+            fail(JsonReader::child(path, "active"), "expected true or false, got " + JsonReader::describe(a));
         o.active = a.get<bool>();
     }
     if (j.contains("transform")) {
         const std::string p = JsonReader::child(path, "transform");
         const json& t = j["transform"];
-        if (!t.is_object()) fail(p, "expected an object with position, rotation, scale, got " + JsonReader::describe(t));
+        if (!t.is_object())
+            fail(p, "expected an object with position, rotation, scale, got " + JsonReader::describe(t));
         checkKeys(t, p, {"position", "rotation", "scale"}, "a transform");
         if (t.contains("position")) o.position = readVec<3>(t["position"], JsonReader::child(p, "position"));
-        if (t.contains("rotation")) o.rotation = math::fromEuler(readVec<3>(t["rotation"], JsonReader::child(p, "rotation")));
+        if (t.contains("rotation"))
+            o.rotation = math::fromEuler(readVec<3>(t["rotation"], JsonReader::child(p, "rotation")));
         if (t.contains("scale")) o.scale = readVec<3>(t["scale"], JsonReader::child(p, "scale"));
     }
 }
@@ -157,16 +170,19 @@ void FilePlanner::readComponents(const json& list, const std::string& path, int 
         PlannedComponent pc;
         pc.type = Registry::instance().find(type.get_ref<const std::string&>());
         if (!pc.type) fail(tp, "unknown component type \"" + type.get<std::string>() + "\"");
-        if (!pc.type->create) fail(tp, "component type " + pc.type->name + " cannot be made from a file (no default constructor)");
+        if (!pc.type->create)
+            fail(tp, "component type " + pc.type->name + " cannot be made from a file (no default constructor)");
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean())
-                fail(JsonReader::child(p, "enabled"), "expected true or false, got " + JsonReader::describe(c["enabled"]));
+                fail(JsonReader::child(p, "enabled"),
+                     "expected true or false, got " + JsonReader::describe(c["enabled"]));
             pc.enabled = c["enabled"].get<bool>();
         }
         auto& comps = plan_.objects[object].components;
         comps.push_back(std::move(pc));
         if (c.contains("fields"))
-            pending_.push_back({object, static_cast<int>(comps.size()) - 1, &c["fields"], JsonReader::child(p, "fields")});
+            pending_.push_back(
+                {object, static_cast<int>(comps.size()) - 1, &c["fields"], JsonReader::child(p, "fields")});
     }
 }
 
@@ -186,16 +202,21 @@ void FilePlanner::readOverrides(const json& list, const std::string& path, int b
         const json& type = require(o, "type", p, "the type of the component to change");
         if (!type.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(type));
         auto& comps = plan_.objects[target].components;
-        auto it = std::find_if(comps.begin(), comps.end(), [&](const PlannedComponent& c) { return c.type->name == type.get_ref<const std::string&>(); });
+        auto it = std::find_if(comps.begin(), comps.end(), [&](const PlannedComponent& c) {
+            return c.type->name == type.get_ref<const std::string&>();
+        });
         if (it == comps.end())
-            fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " + type.get<std::string>());
+            fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " +
+                         type.get<std::string>());
         if (o.contains("enabled")) {
             if (!o["enabled"].is_boolean())
-                fail(JsonReader::child(p, "enabled"), "expected true or false, got " + JsonReader::describe(o["enabled"]));
+                fail(JsonReader::child(p, "enabled"),
+                     "expected true or false, got " + JsonReader::describe(o["enabled"]));
             it->enabled = o["enabled"].get<bool>();
         }
         if (o.contains("fields"))
-            pending_.push_back({target, static_cast<int>(it - comps.begin()), &o["fields"], JsonReader::child(p, "fields")});
+            pending_.push_back(
+                {target, static_cast<int>(it - comps.begin()), &o["fields"], JsonReader::child(p, "fields")});
     }
 }
 
@@ -205,8 +226,10 @@ int FilePlanner::attach(PlannedObject o, int parent) {
     const int index = static_cast<int>(plan_.objects.size());
     o.parent = parent;
     plan_.objects.push_back(std::move(o));
-    if (parent < 0) plan_.roots.push_back(index);
-    else plan_.objects[parent].children.push_back(index);
+    if (parent < 0)
+        plan_.roots.push_back(index);
+    else
+        plan_.objects[parent].children.push_back(index);
     return index;
 }
 
@@ -230,7 +253,8 @@ std::string FilePlanner::objectName(const json& v, const std::string& path) cons
     const std::string& n = v.get_ref<const std::string&>();
     // References name objects by path, so a name must be usable as one step of a path.
     if (n.empty()) fail(path, "an object name is empty");
-    if (n.find('/') != std::string::npos) fail(path, "object name \"" + n + "\" contains '/', which separates path steps");
+    if (n.find('/') != std::string::npos)
+        fail(path, "object name \"" + n + "\" contains '/', which separates path steps");
     return n;
 }
 

@@ -3,12 +3,11 @@
 // looked up), then every field value, so a reference may name any object of the file.
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/scene/ScenePlan.h"
 

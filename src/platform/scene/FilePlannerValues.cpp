@@ -34,8 +34,8 @@ void FilePlanner::readFields(const PendingFields& p) {
         const std::string path = JsonReader::child(p.path, key);
         const FieldInfo* f = c.type->field(key);
         if (!f)
-            fail(path, "unknown field \"" + key + "\" of " + c.type->name + " (fields: " +
-                           listOf(c.type->fields, [](const FieldInfo& x) { return x.name; }) + ")");
+            fail(path, "unknown field \"" + key + "\" of " + c.type->name +
+                           " (fields: " + listOf(c.type->fields, [](const FieldInfo& x) { return x.name; }) + ")");
         PlannedField planned = readField(*f, value, path);
         // A later value (an override of a placed template) replaces an earlier one.
         bool replaced = false;
@@ -60,7 +60,8 @@ PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const std
             fail(path, std::string("expected a list, each element ") + fieldKindName(f.element) + ", got " +
                            JsonReader::describe(v));
         out.values.reserve(v.size());
-        for (size_t i = 0; i < v.size(); ++i) out.values.push_back(readScalar(f, f.element, v[i], JsonReader::child(path, i)));
+        for (size_t i = 0; i < v.size(); ++i)
+            out.values.push_back(readScalar(f, f.element, v[i], JsonReader::child(path, i)));
     } else {
         out.values.push_back(readScalar(f, f.kind, v, path));
     }
@@ -73,8 +74,10 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
         case FieldKind::Bool:
             if (!v.is_boolean()) fail(path, "expected true or false, got " + JsonReader::describe(v));
             return v.get<bool>();
-        case FieldKind::Int: return readInt(v, path);
-        case FieldKind::Float: return readFloat(v, path);
+        case FieldKind::Int:
+            return readInt(v, path);
+        case FieldKind::Float:
+            return readFloat(v, path);
         case FieldKind::String:
             if (!v.is_string()) fail(path, "expected a string, got " + JsonReader::describe(v));
             return v.get<std::string>();
@@ -84,20 +87,28 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
             if (v.is_string()) {
                 if (!e) fail(path, "the field's enum type is not registered by name; give its number");
                 if (auto value = e->valueOf(v.get_ref<const std::string&>())) return int32_t{*value};
-                fail(path, "\"" + v.get<std::string>() + "\" is not a value of " + e->name + " (values: " + names() + ")");
+                fail(path,
+                     "\"" + v.get<std::string>() + "\" is not a value of " + e->name + " (values: " + names() + ")");
             }
             if (!v.is_number_integer())
                 fail(path, "expected an enum value name or number, got " + JsonReader::describe(v));
             const int32_t n = readInt(v, path);
-            if (e && !e->nameOf(n)) fail(path, std::to_string(n) + " is not a value of " + e->name + " (values: " + names() + ")");
+            if (e && !e->nameOf(n))
+                fail(path, std::to_string(n) + " is not a value of " + e->name + " (values: " + names() + ")");
             return n;
         }
-        case FieldKind::Vec2: return readVec<2>(v, path);
-        case FieldKind::Vec3: return readVec<3>(v, path);
-        case FieldKind::Vec4: return readVec<4>(v, path);
-        case FieldKind::Color: return readColor(v, path);
-        case FieldKind::ObjectRef: return readRef(v, path, false, typeid(void), false, nullptr);
-        case FieldKind::ComponentRef: return readRef(v, path, true, f.refType, false, nullptr);
+        case FieldKind::Vec2:
+            return readVec<2>(v, path);
+        case FieldKind::Vec3:
+            return readVec<3>(v, path);
+        case FieldKind::Vec4:
+            return readVec<4>(v, path);
+        case FieldKind::Color:
+            return readColor(v, path);
+        case FieldKind::ObjectRef:
+            return readRef(v, path, false, typeid(void), false, nullptr);
+        case FieldKind::ComponentRef:
+            return readRef(v, path, true, f.refType, false, nullptr);
         case FieldKind::ClipRef: {
             if (v.is_null()) return ClipRef{};
             if (!v.is_string()) fail(path, "expected a clip name or null, got " + JsonReader::describe(v));
@@ -108,10 +119,12 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
             if (v.is_null()) return TextureRef{};
             if (!v.is_string()) fail(path, "expected a texture name or null, got " + JsonReader::describe(v));
             if (auto t = project.texture(v.get_ref<const std::string&>())) return *t;
-            fail(path, "unknown texture \"" + v.get<std::string>() + "\" (declare it under \"textures\" in project.json)");
+            fail(path,
+                 "unknown texture \"" + v.get<std::string>() + "\" (declare it under \"textures\" in project.json)");
         }
         case FieldKind::Bindings:
-        case FieldKind::List: break;
+        case FieldKind::List:
+            break;
     }
     fail(path, std::string("a field of kind ") + fieldKindName(kind) + " cannot be read here");
 }
@@ -120,18 +133,23 @@ PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool com
                                 bool typeRequired, const TypeInfo** targetType) {
     PlannedRef r;
     if (v.is_null() && !typeRequired) return r;
-    const char* expected = component ? "null, {\"ref\": \"path\"} or {\"template\": \"file\"} (with an optional \"type\")"
-                                     : "null, {\"ref\": \"path\"} or {\"template\": \"file\"}";
+    const char* expected = component
+                               ? "null, {\"ref\": \"path\"} or {\"template\": \"file\"} (with an optional \"type\")"
+                               : "null, {\"ref\": \"path\"} or {\"template\": \"file\"}";
     if (!v.is_object()) fail(path, std::string("expected ") + expected + ", got " + JsonReader::describe(v));
-    if (component) checkKeys(v, path, {"ref", "template", "path", "type"}, "a component reference");
-    else checkKeys(v, path, {"ref", "template", "path"}, "an object reference");
+    if (component)
+        checkKeys(v, path, {"ref", "template", "path", "type"}, "a component reference");
+    else
+        checkKeys(v, path, {"ref", "template", "path"}, "an object reference");
     if (v.contains("ref") == v.contains("template"))
-        fail(path, "a reference gives exactly one of \"ref\" (an object of this file) and \"template\" (a template file)");
+        fail(path,
+             "a reference gives exactly one of \"ref\" (an object of this file) and \"template\" (a template file)");
 
     std::shared_ptr<const FilePlan> source;
     const FilePlan* in = &plan_;
     if (v.contains("ref")) {
-        if (v.contains("path")) fail(JsonReader::child(path, "path"), "\"path\" goes with \"template\"; \"ref\" is the path itself");
+        if (v.contains("path"))
+            fail(JsonReader::child(path, "path"), "\"path\" goes with \"template\"; \"ref\" is the path itself");
         r.kind = PlannedRef::Kind::Local;
         r.object = resolvePath(plan_, v["ref"], JsonReader::child(path, "ref"));
     } else {
@@ -139,7 +157,8 @@ PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool com
         in = source.get();
         r.kind = PlannedRef::Kind::Template;
         r.templateFile = source->file;
-        r.object = v.contains("path") ? resolvePath(*source, v["path"], JsonReader::child(path, "path")) : source->roots.front();
+        r.object = v.contains("path") ? resolvePath(*source, v["path"], JsonReader::child(path, "path"))
+                                      : source->roots.front();
     }
     if (!component) return r;
 
@@ -185,17 +204,19 @@ PlannedBinding FilePlanner::readBinding(const json& v, const std::string& path) 
         fail(op, type->name + " has no operation \"" + b.operation + "\" (operations: " +
                      listOf(type->operations, [](const OperationInfo& o) { return o.name; }) + ")");
     if (v.contains("argument")) b.argument = readInt(v["argument"], JsonReader::child(path, "argument"));
-    if (info->takesInt && !b.argument) fail(path, "operation " + b.operation + " of " + type->name + " takes an int \"argument\"");
+    if (info->takesInt && !b.argument)
+        fail(path, "operation " + b.operation + " of " + type->name + " takes an int \"argument\"");
     if (!info->takesInt && b.argument)
-        fail(JsonReader::child(path, "argument"), "operation " + b.operation + " of " + type->name + " takes no argument");
+        fail(JsonReader::child(path, "argument"),
+             "operation " + b.operation + " of " + type->name + " takes no argument");
     return b;
 }
 
 int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
-    const bool fits = (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
-                      (v.is_number_integer() && !v.is_number_unsigned() &&
-                       v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                       v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+    const bool fits =
+        (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
+        (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+         v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
     if (!fits) fail(path, "expected a 32-bit integer, got " + JsonReader::describe(v));
     return static_cast<int32_t>(v.get<int64_t>());
 }
@@ -212,7 +233,8 @@ glm::vec<N, float> FilePlanner::readVec(const json& v, const std::string& path) 
     if (!v.is_array() || v.size() != N)
         fail(path, "expected an array of " + std::to_string(N) + " numbers, got " + JsonReader::describe(v));
     glm::vec<N, float> out;
-    for (int i = 0; i < N; ++i) out[i] = readFloat(v[static_cast<size_t>(i)], JsonReader::child(path, static_cast<size_t>(i)));
+    for (int i = 0; i < N; ++i)
+        out[i] = readFloat(v[static_cast<size_t>(i)], JsonReader::child(path, static_cast<size_t>(i)));
     return out;
 }
 template glm::vec<3, float> FilePlanner::readVec<3>(const json&, const std::string&) const;
@@ -222,7 +244,10 @@ Color FilePlanner::readColor(const json& v, const std::string& path) const {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         auto hex = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
         };
         float parts[4] = {1, 1, 1, 1};
         bool ok = s.size() == 7 || s.size() == 9;
@@ -255,7 +280,8 @@ void FilePlanner::checkKeys(const json& j, const std::string& path, std::initial
     }
 }
 
-const nlohmann::json& FilePlanner::require(const json& j, const char* key, const std::string& path, const char* what) const {
+const nlohmann::json& FilePlanner::require(const json& j, const char* key, const std::string& path,
+                                           const char* what) const {
     auto it = j.find(key);
     if (it == j.end()) fail(path, std::string("missing \"") + key + "\" (" + what + ")");
     return *it;

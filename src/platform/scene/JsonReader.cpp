@@ -59,7 +59,12 @@ nlohmann::json JsonReader::parse(std::string_view text, const std::string& file)
         if (check.tooDeep)
             throw SceneLoadError(file, "", "invalid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (!check.syntaxError.empty()) throw SceneLoadError(file, "", "invalid JSON: " + untagged(check.syntaxError));
-        return nlohmann::json::parse(text.begin(), text.end());
+        // The plain tree builder: json::parse would also instantiate the callback builder, in
+        // which g++ 12 at -O2 sees a false -Warray-bounds (with JSON_DIAGNOSTICS).
+        nlohmann::json doc;
+        nlohmann::detail::json_sax_dom_parser<nlohmann::json> build(doc, true);
+        nlohmann::json::sax_parse(text.begin(), text.end(), &build);
+        return doc;
     } catch (const nlohmann::json::exception& e) {
         // A number beyond double range is an out_of_range error, not a parse_error.
         throw SceneLoadError(file, "", "invalid JSON: " + untagged(e.what()));
@@ -70,9 +75,12 @@ std::string JsonReader::child(const std::string& path, std::string_view key) {
     std::string out = path;
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -83,18 +91,24 @@ std::string JsonReader::child(const std::string& path, std::size_t index) {
 
 std::string JsonReader::describe(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
         case nlohmann::json::value_t::string: {
             const auto& s = v.get_ref<const std::string&>();
             return "the string \"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
         }
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "the number " + v.dump();
-        case nlohmann::json::value_t::array: return "an array of " + std::to_string(v.size());
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a " + std::string(v.type_name());
+        case nlohmann::json::value_t::number_float:
+            return "the number " + v.dump();
+        case nlohmann::json::value_t::array:
+            return "an array of " + std::to_string(v.size());
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a " + std::string(v.type_name());
     }
 }
 

@@ -3,10 +3,9 @@
 // nlohmann parses without recursion, but copying and dumping recurse; a depth cap keeps a
 // hostile file from overflowing the stack later.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace pw {
 

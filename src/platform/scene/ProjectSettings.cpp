@@ -54,8 +54,9 @@ ProjectSettings ProjectSettings::parse(std::string_view text, const std::string&
             }
         } else if (key == "layers") {
             if (!v.is_array() || v.size() > kLayerCount)
-                r.fail(path, "expected an array of at most 32 layer names (index = layer number, \"\" for unused), got " +
-                                 JsonReader::describe(v));
+                r.fail(path,
+                       "expected an array of at most 32 layer names (index = layer number, \"\" for unused), got " +
+                           JsonReader::describe(v));
             for (size_t i = 0; i < v.size(); ++i) {
                 const std::string p = JsonReader::child(path, i);
                 const std::string& l = r.name(v[i], p, "a layer name");
@@ -63,7 +64,8 @@ ProjectSettings ProjectSettings::parse(std::string_view text, const std::string&
                 s.layers_.push_back(l);
             }
         } else if (key == "build") {
-            if (!v.is_array()) r.fail(path, "expected an array of scene files (index = build index), got " + JsonReader::describe(v));
+            if (!v.is_array())
+                r.fail(path, "expected an array of scene files (index = build index), got " + JsonReader::describe(v));
             for (size_t i = 0; i < v.size(); ++i) {
                 const std::string p = JsonReader::child(path, i);
                 if (v[i].is_null()) {
@@ -76,7 +78,8 @@ ProjectSettings ProjectSettings::parse(std::string_view text, const std::string&
                 s.build_.emplace_back(n);
             }
         } else if (key == "clips") {
-            if (!v.is_object()) r.fail(path, "expected an object of clip name: length in seconds, got " + JsonReader::describe(v));
+            if (!v.is_object())
+                r.fail(path, "expected an object of clip name: length in seconds, got " + JsonReader::describe(v));
             for (const auto& [name, len] : v.items()) {
                 const std::string p = JsonReader::child(path, name);
                 const double d = len.is_number() ? len.get<double>() : -1;

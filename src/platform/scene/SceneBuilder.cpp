@@ -73,7 +73,8 @@ SceneBuilder::Built SceneBuilder::buildTree(const FilePlan& plan) {
     const FieldWriter::Resolve resolver = [&](const PlannedRef& r) { return resolve(built, r); };
     for (size_t i = 0; i < n; ++i)
         for (size_t k = 0; k < comps[i].size(); ++k)
-            for (const PlannedField& f : plan.objects[i].components[k].fields) FieldWriter::write(*comps[i][k], f, resolver);
+            for (const PlannedField& f : plan.objects[i].components[k].fields)
+                FieldWriter::write(*comps[i][k], f, resolver);
     return built;
 }
 

@@ -83,7 +83,8 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::setContentRoot(const std::filesystem::path& root) {
     auto files = std::make_shared<const ContentFiles>(root);
-    auto project = std::make_shared<const ProjectSettings>(ProjectSettings::parse(files->read(ProjectSettings::kFileName)));
+    auto project =
+        std::make_shared<const ProjectSettings>(ProjectSettings::parse(files->read(ProjectSettings::kFileName)));
     for (size_t i = 0; i < project->buildList().size(); ++i) {
         const auto& scene = project->buildList()[i];
         if (scene && !files->exists(*scene))
@@ -99,9 +100,13 @@ void SceneManager::setContentRoot(const std::filesystem::path& root) {
     impl_->builder.setPlanner(impl_->planner);
 }
 
-const std::filesystem::path& SceneManager::contentRoot() const { return impl_->root; }
+const std::filesystem::path& SceneManager::contentRoot() const {
+    return impl_->root;
+}
 
-const ProjectSettings* SceneManager::project() const { return impl_->project.get(); }
+const ProjectSettings* SceneManager::project() const {
+    return impl_->project.get();
+}
 
 const std::vector<std::string>& SceneManager::tags() const {
     static const std::vector<std::string> none;
@@ -120,7 +125,9 @@ bool SceneManager::hasBuildIndex(int index) const {
     return impl_->project && impl_->project->sceneFile(index) != nullptr;
 }
 
-int SceneManager::activeBuildIndex() const { return impl_->world.activeScene(); }
+int SceneManager::activeBuildIndex() const {
+    return impl_->world.activeScene();
+}
 
 std::shared_ptr<LoadOperation> SceneManager::loadSceneAsync(int buildIndex) {
     auto op = std::make_shared<LoadOperation>();

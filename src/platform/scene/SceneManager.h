@@ -31,7 +31,7 @@ public:
     // The project's settings; null before setContentRoot.
     const ProjectSettings* project() const;
     const std::vector<std::string>& tags() const;
-    ClipRef clip(std::string_view name) const;                     // null when not declared
+    ClipRef clip(std::string_view name) const;                       // null when not declared
     std::optional<TextureRef> texture(std::string_view name) const;  // nullopt when not declared
 
     bool hasBuildIndex(int index) const;

@@ -35,8 +35,8 @@ using PlannedScalar =
 
 struct PlannedField {
     const FieldInfo* field = nullptr;
-    std::vector<PlannedScalar> values;      // one for a plain field, any number for a list
-    std::vector<PlannedBinding> bindings;   // for binding lists
+    std::vector<PlannedScalar> values;     // one for a plain field, any number for a list
+    std::vector<PlannedBinding> bindings;  // for binding lists
 };
 
 struct PlannedComponent {

@@ -49,9 +49,13 @@ TEST_F(AdsKitTest, InterstitialGoesThroughItsLifecycleAndRecordsEveryCall) {
     EXPECT_EQ(ads.shows(AdFormat::AdmobInterstitial), 1);
     EXPECT_EQ(ads.loads(AdFormat::AdmobInterstitial), 1);
     const std::string l = ad->label();
-    const std::vector<std::string> expected{l + ".create " + kUnit, l + ".loadAd " + kUnit + " (empty request)",
-                                            l + ".isLoaded -> false", l + ".isLoaded -> true", l + ".show",
-                                            l + ".finish completed", l + ".isLoaded -> false"};
+    const std::vector<std::string> expected{l + ".create " + kUnit,
+                                            l + ".loadAd " + kUnit + " (empty request)",
+                                            l + ".isLoaded -> false",
+                                            l + ".isLoaded -> true",
+                                            l + ".show",
+                                            l + ".finish completed",
+                                            l + ".isLoaded -> false"};
     EXPECT_EQ(std::vector<std::string>(ads.ledger().calls().begin(), ads.ledger().calls().end()), expected);
 }
 
@@ -91,8 +95,8 @@ TEST_F(AdsKitTest, MalformedUnitIdFailsTheLoadWithAWarning) {
         w.step(1 / 60.f);
         EXPECT_EQ(ad->state(), AdState::Failed) << id;
         EXPECT_FALSE(reason.empty()) << id;
-        EXPECT_TRUE(log.contains("Mobile ads: " + ad->label() + " failed to load: the ad unit id \"" + id +
-                                 "\" is malformed"))
+        EXPECT_TRUE(
+            log.contains("Mobile ads: " + ad->label() + " failed to load: the ad unit id \"" + id + "\" is malformed"))
             << id;
     }
 }
@@ -103,13 +107,21 @@ TEST_F(AdsKitTest, DestroyedAdsIgnoreLoadsAndShowsButOneOnScreenStaysUntilItEnds
     w.step(1 / 60.f);
     ad->show();
     ad->destroy();
-    EXPECT_TRUE(ad->onScreen());
+    std::weak_ptr<InterstitialAd> watch = ad;
+    ad.reset();  // the game lets go of it in the frame it showed it
+    ASSERT_FALSE(watch.expired());
+    EXPECT_TRUE(watch.lock()->onScreen());
     EXPECT_TRUE(ads.finishShowing(AdOutcome::Skipped));
-    EXPECT_EQ(ad->state(), AdState::Closed);
-    ad->loadAd(empty);
+    EXPECT_TRUE(watch.expired());  // gone once it ended
+
+    auto other = admob.createInterstitial(kUnit);
+    other->destroy();
+    other->loadAd(empty);
     w.step(1 / 60.f);
-    EXPECT_EQ(ad->state(), AdState::Closed);
+    EXPECT_EQ(other->state(), AdState::Created);
+    other->show();
     EXPECT_EQ(ads.loads(AdFormat::AdmobInterstitial), 1);
+    EXPECT_EQ(ads.shows(AdFormat::AdmobInterstitial), 1);
 }
 
 TEST_F(AdsKitTest, SharedRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
@@ -125,9 +137,9 @@ TEST_F(AdsKitTest, SharedRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         int rewarded, closed, failed;
         AdState after;
     };
-    for (const Case& c : {Case{AdOutcome::Completed, 1, 1, 0, AdState::Closed},
-                          Case{AdOutcome::Skipped, 0, 1, 0, AdState::Closed},
-                          Case{AdOutcome::Failed, 0, 0, 1, AdState::Failed}}) {
+    for (const Case& c :
+         {Case{AdOutcome::Completed, 1, 1, 0, AdState::Closed}, Case{AdOutcome::Skipped, 0, 1, 0, AdState::Closed},
+          Case{AdOutcome::Failed, 0, 0, 1, AdState::Failed}}) {
         rewarded = closed = failed = 0;
         rv->loadAd(empty, kUnit);
         w.step(1 / 60.f);
@@ -169,9 +181,8 @@ TEST_F(AdsKitTest, VideoPlacementsAreReadyAFrameAfterInitialisationAndAfterEachS
     EXPECT_TRUE(video.isReady(VideoAdNetwork::kRewardedPlacement));
 
     std::vector<std::string> ends;
-    video.onFinish.subscribe([&](const std::string& p, VideoShowResult r) {
-        ends.push_back(p + " " + videoShowResultName(r));
-    });
+    video.onFinish.subscribe(
+        [&](const std::string& p, VideoShowResult r) { ends.push_back(p + " " + videoShowResultName(r)); });
     video.show(VideoAdNetwork::kRewardedPlacement);
     EXPECT_TRUE(video.onScreen());
     video.show();  // one video at a time: the second fails at once

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -119,10 +118,12 @@ TEST_F(RewardsKitPanelTest, GivesTheCalendarItsDaysAndShowsTheClaimWhileDue) {
 TEST_F(RewardsKitPanelTest, BadContentIsReportedAndNeverTakesMoneyAway) {
     LogCapture log;
     make({100, -50, 300}, {"Cash"});
-    EXPECT_TRUE(log.contains("DailyRewardPanel on \"DailyRewardPanel\": units has 1 entries for 3 amounts; days "
-                             "without a unit get none"));
-    EXPECT_TRUE(log.contains("DailyRewardPanel on \"DailyRewardPanel\": amounts[1] is -50; a day pays 0 or more, so "
-                             "it pays 0"));
+    EXPECT_TRUE(
+        log.contains("DailyRewardPanel on \"DailyRewardPanel\": units has 1 entries for 3 amounts; days "
+                     "without a unit get none"));
+    EXPECT_TRUE(
+        log.contains("DailyRewardPanel on \"DailyRewardPanel\": amounts[1] is -50; a day pays 0 or more, so "
+                     "it pays 0"));
     EXPECT_EQ(calendar.getReward(2), (DailyReward{0, ""}));
     EXPECT_EQ(calendar.getReward(3), (DailyReward{300, ""}));
 }

@@ -3,6 +3,7 @@
 
 #include "SceneProbes.h"
 #include "platform/core/World.h"
+#include "platform/scene/JsonReader.h"
 #include "platform/scene/SceneManager.h"
 
 namespace pw::test {
@@ -14,13 +15,14 @@ struct BadCase {
     const char* name;
     std::string text;
     std::string path;
-    std::string detail;                // a part of the message
+    std::string detail;  // a part of the message
     std::string file = "scenes/bad.json";
 };
 
 // A scene of one object "X" with one ProbeKinds whose fields are given.
 std::string kinds(const std::string& fields, const std::string& more = "") {
-    return R"({"objects": [{"name": "X", "components": [{"type": "ProbeKinds", "fields": {)" + fields + "}}]}" + more + "]}";
+    return R"({"objects": [{"name": "X", "components": [{"type": "ProbeKinds", "fields": {)" + fields + "}}]}" + more +
+           "]}";
 }
 // A scene of "X" with a ProbeKinds binding, and "T" with a ProbeTarget.
 std::string binding(const std::string& b) {
@@ -30,10 +32,12 @@ const std::string kFields = "/objects/0/components/0/fields";
 
 std::vector<BadCase> badCases() {
     return {
-        {"unknown type", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
-         "unknown component type \"Nope\""},
-        {"unknown field", kinds(R"("sped": 1)"), kFields + "/sped", "unknown field \"sped\" of ProbeKinds (fields: flag, count"},
-        {"string for float", kinds(R"("speed": "fast")"), kFields + "/speed", "expected a number, got the string \"fast\""},
+        {"unknown type", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})",
+         "/objects/0/components/0/type", "unknown component type \"Nope\""},
+        {"unknown field", kinds(R"("sped": 1)"), kFields + "/sped",
+         "unknown field \"sped\" of ProbeKinds (fields: flag, count"},
+        {"string for float", kinds(R"("speed": "fast")"), kFields + "/speed",
+         "expected a number, got the string \"fast\""},
         {"float beyond float range", kinds(R"("speed": 1e39)"), kFields + "/speed", "expected a number"},
         {"int too large", kinds(R"("count": 3000000000)"), kFields + "/count", "expected a 32-bit integer"},
         {"fraction for int", kinds(R"("count": 1.5)"), kFields + "/count", "expected a 32-bit integer"},
@@ -53,12 +57,12 @@ std::vector<BadCase> badCases() {
         {"ambiguous path", kinds(R"("object": {"ref": "Twin"})", R"(, {"name": "Twin"}, {"name": "Twin"})"),
          kFields + "/object/ref", "2 objects named \"Twin\""},
         {"string for reference", kinds(R"("object": "X")"), kFields + "/object", "expected null, {\"ref\": \"path\"}"},
-        {"both ref and template", kinds(R"("object": {"ref": "X", "template": "prefabs/wheel.json"})"), kFields + "/object",
-         "exactly one of \"ref\""},
+        {"both ref and template", kinds(R"("object": {"ref": "X", "template": "prefabs/wheel.json"})"),
+         kFields + "/object", "exactly one of \"ref\""},
         {"object lacks the component", kinds(R"("target": {"ref": "X"})"), kFields + "/target",
          "object \"X\" has no ProbeTarget component"},
-        {"component of the wrong type", kinds(R"("target": {"ref": "X", "type": "ProbeKinds"})"), kFields + "/target/type",
-         "the field holds a ProbeTarget, and a ProbeKinds is not one"},
+        {"component of the wrong type", kinds(R"("target": {"ref": "X", "type": "ProbeKinds"})"),
+         kFields + "/target/type", "the field holds a ProbeTarget, and a ProbeKinds is not one"},
         {"unknown operation", binding(R"({"target": {"ref": "T", "type": "ProbeTarget"}, "operation": "Pong"})"),
          kFields + "/onPress/0/operation", "ProbeTarget has no operation \"Pong\" (operations: Ping, PingBy)"},
         {"missing int argument", binding(R"({"target": {"ref": "T", "type": "ProbeTarget"}, "operation": "PingBy"})"),
@@ -66,15 +70,18 @@ std::vector<BadCase> badCases() {
         {"argument for an operation without one",
          binding(R"({"target": {"ref": "T", "type": "ProbeTarget"}, "operation": "Ping", "argument": 3})"),
          kFields + "/onPress/0/argument", "operation Ping of ProbeTarget takes no argument"},
-        {"binding without type", binding(R"({"target": {"ref": "T"}, "operation": "Ping"})"), kFields + "/onPress/0/target",
-         "add \"type\""},
+        {"binding without type", binding(R"({"target": {"ref": "T"}, "operation": "Ping"})"),
+         kFields + "/onPress/0/target", "add \"type\""},
         {"unknown clip", kinds(R"("clip": "boom")"), kFields + "/clip", "unknown clip \"boom\""},
         {"unknown texture", kinds(R"("texture": "sky")"), kFields + "/texture", "unknown texture \"sky\""},
         {"unknown tag", R"({"objects": [{"name": "X", "tag": "Enemy"}]})", "/objects/0/tag",
          "unknown tag \"Enemy\" (tags in project.json: Untagged, Player, GameController)"},
-        {"unknown layer", R"({"objects": [{"name": "X", "layer": "Water"}]})", "/objects/0/layer", "unknown layer \"Water\""},
-        {"layer out of range", R"({"objects": [{"name": "X", "layer": 40}]})", "/objects/0/layer", "layer number 0 to 31"},
-        {"misspelt key", R"({"objects": [{"name": "X", "childs": []}]})", "/objects/0/childs", "unknown key \"childs\""},
+        {"unknown layer", R"({"objects": [{"name": "X", "layer": "Water"}]})", "/objects/0/layer",
+         "unknown layer \"Water\""},
+        {"layer out of range", R"({"objects": [{"name": "X", "layer": 40}]})", "/objects/0/layer",
+         "layer number 0 to 31"},
+        {"misspelt key", R"({"objects": [{"name": "X", "childs": []}]})", "/objects/0/childs",
+         "unknown key \"childs\""},
         {"missing name", R"({"objects": [{"tag": "Player"}]})", "/objects/0", "missing \"name\""},
         {"slash in name", R"({"objects": [{"name": "a/b"}]})", "/objects/0/name", "contains '/'"},
         {"missing template", kinds(R"("prefab": {"template": "prefabs/none.json"})"), kFields + "/prefab/template",
@@ -90,13 +97,17 @@ std::vector<BadCase> badCases() {
          R"({"objects": [{"instance": "prefabs/car.json", "overrides": [{"path": "Car/Nope", "type": "ProbeTarget"}]}]})",
          "/objects/0/overrides/0/path", "no object named \"Nope\" under Car in prefabs/car.json"},
         {"error inside a template", R"({"objects": [{"instance": "prefabs/bad-field.json"}]})",
-         "/objects/0/components/0/fields/speed", "expected a number, got the string \"fast\" (used by scenes/bad.json at /objects/0/instance)",
+         "/objects/0/components/0/fields/speed",
+         "expected a number, got the string \"fast\" (used by scenes/bad.json at /objects/0/instance)",
          "prefabs/bad-field.json"},
         {"template that contains itself", R"({"objects": [{"instance": "prefabs/cycle-a.json"}]})",
          "/objects/0/children/0/instance",
-         "contains itself: prefabs/cycle-a.json -> prefabs/cycle-b.json -> prefabs/cycle-a.json", "prefabs/cycle-b.json"},
-        {"syntax error", "{\n  \"objects\": [\n    {\"name\": }\n  ]\n}", "", "invalid JSON: parse error at line 3, column 14"},
+         "contains itself: prefabs/cycle-a.json -> prefabs/cycle-b.json -> prefabs/cycle-a.json",
+         "prefabs/cycle-b.json"},
+        {"syntax error", "{\n  \"objects\": [\n    {\"name\": }\n  ]\n}", "",
+         "invalid JSON: parse error at line 3, column 14"},
         {"too deeply nested", std::string(300, '[') + std::string(300, ']'), "", "nested deeper than 200 levels"},
+        {"larger than the cap", std::string(JsonReader::kMaxBytes + 1, ' '), "", "file is larger than 16 MiB"},
         {"not an object", "[]", "", "expected an object with \"objects\""},
         {"missing objects", "{}", "", "missing \"objects\""},
     };

@@ -14,7 +14,9 @@ PW_REGISTER(ProbeTarget) {
 PW_REGISTER(ProbeTargetDerived) {
     t.field("id", &ProbeTargetDerived::id).op("Ping", &ProbeTargetDerived::Ping);
 }
-PW_REGISTER(ProbeOther) { t.field("value", &ProbeOther::value); }
+PW_REGISTER(ProbeOther) {
+    t.field("value", &ProbeOther::value);
+}
 
 PW_REGISTER(ProbeKinds) {
     t.field("flag", &ProbeKinds::flag)
@@ -51,7 +53,9 @@ PW_REGISTER(ProbeKinds) {
         .field("textures", &ProbeKinds::textures);
 }
 
-PW_REGISTER(ProbeLife) { t.field("loadInUpdate", &ProbeLife::loadInUpdate); }
+PW_REGISTER(ProbeLife) {
+    t.field("loadInUpdate", &ProbeLife::loadInUpdate);
+}
 
 std::vector<std::string>& ProbeLife::log() {
     static std::vector<std::string> lines;
@@ -62,9 +66,15 @@ void ProbeLife::note(const char* hook) {
     log().push_back(name() + ":" + hook + "@" + std::to_string(world()->frameCount()));
 }
 
-void ProbeLife::Awake() { note("Awake"); }
-void ProbeLife::OnEnable() { note("OnEnable"); }
-void ProbeLife::OnDestroy() { note("OnDestroy"); }
+void ProbeLife::Awake() {
+    note("Awake");
+}
+void ProbeLife::OnEnable() {
+    note("OnEnable");
+}
+void ProbeLife::OnDestroy() {
+    note("OnDestroy");
+}
 
 void ProbeLife::Update() {
     if (loadInUpdate < 0) return;

@@ -82,8 +82,8 @@ TEST_F(SceneTemplates, PlacedInstancesAreCopiesWithOverrides) {
 
     auto* ka = a->getComponent<ProbeKinds>();
     GameObject* bodyA = a->findChild("Body");
-    EXPECT_EQ(ka->count, 7);                 // overridden
-    EXPECT_EQ(ka->object.get(), marker);     // overridden with an object of the scene
+    EXPECT_EQ(ka->count, 7);              // overridden
+    EXPECT_EQ(ka->object.get(), marker);  // overridden with an object of the scene
     EXPECT_EQ(ka->target.get(), bodyA->getComponent<ProbeTarget>());
     EXPECT_FALSE(bodyA->getComponent<ProbeTarget>()->enabled());
     EXPECT_EQ(ka->prefab.get(), &wheel);

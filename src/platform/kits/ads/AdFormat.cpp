@@ -4,11 +4,16 @@ namespace pw {
 
 const char* adFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::AdmobBanner: return "admob.banner";
-        case AdFormat::AdmobInterstitial: return "admob.interstitial";
-        case AdFormat::AdmobRewarded: return "admob.rewarded";
-        case AdFormat::VideoDefault: return "video.default";
-        case AdFormat::VideoRewarded: return "video.rewardedVideo";
+        case AdFormat::AdmobBanner:
+            return "admob.banner";
+        case AdFormat::AdmobInterstitial:
+            return "admob.interstitial";
+        case AdFormat::AdmobRewarded:
+            return "admob.rewarded";
+        case AdFormat::VideoDefault:
+            return "video.default";
+        case AdFormat::VideoRewarded:
+            return "video.rewardedVideo";
     }
     return "?";
 }

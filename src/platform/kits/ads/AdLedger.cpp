@@ -1,5 +1,9 @@
 #include "platform/kits/ads/AdLedger.h"
 
+#include <algorithm>
+
+#include "platform/kits/ads/MobileAd.h"
+
 namespace pw {
 
 void AdLedger::record(std::string call) {
@@ -12,6 +16,10 @@ std::deque<std::string> AdLedger::callsSince(uint64_t from) const {
     const uint64_t firstKept = callCount_ - calls_.size();
     if (from < firstKept) from = firstKept;
     return {calls_.begin() + static_cast<std::ptrdiff_t>(from - firstKept), calls_.end()};
+}
+
+void AdLedger::releaseOnScreen(const MobileAd* ad) {
+    std::erase_if(onScreen_, [ad](const std::shared_ptr<MobileAd>& p) { return p.get() == ad; });
 }
 
 }  // namespace pw

@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/kits/ads/AdFormat.h"
 
 namespace pw {
+
+class MobileAd;
 
 class AdLedger {
 public:
@@ -33,6 +37,13 @@ public:
     bool ready(AdFormat format) const { return ready_[index(format)]; }
     void setReady(AdFormat format, bool ready) { ready_[index(format)] = ready; }
 
+    // An ad on screen stays alive until it ends, even when the game has let go of it (it shows
+    // an interstitial and destroys it in the same frame).
+    void keepOnScreen(std::shared_ptr<MobileAd> ad) { onScreen_.push_back(std::move(ad)); }
+    void releaseOnScreen(const MobileAd* ad);
+    void clearOnScreen() { onScreen_.clear(); }
+    const std::vector<std::shared_ptr<MobileAd>>& onScreen() const { return onScreen_; }
+
     uint64_t nextAdId() { return ++lastAdId_; }
     uint64_t nextShowSeq() { return ++lastShowSeq_; }
 
@@ -43,6 +54,7 @@ private:
     std::array<int, kAllAdFormats.size()> shows_{}, loads_{};
     std::array<bool, kAllAdFormats.size()> ready_{true, true, true, true, true};
     uint64_t lastAdId_ = 0, lastShowSeq_ = 0;
+    std::vector<std::shared_ptr<MobileAd>> onScreen_;
 };
 
 }  // namespace pw

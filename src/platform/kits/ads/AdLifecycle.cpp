@@ -4,21 +4,30 @@ namespace pw {
 
 const char* adStateName(AdState state) {
     switch (state) {
-        case AdState::Created: return "created";
-        case AdState::Loading: return "loading";
-        case AdState::Loaded: return "loaded";
-        case AdState::Shown: return "shown";
-        case AdState::Closed: return "closed";
-        case AdState::Failed: return "failed";
+        case AdState::Created:
+            return "created";
+        case AdState::Loading:
+            return "loading";
+        case AdState::Loaded:
+            return "loaded";
+        case AdState::Shown:
+            return "shown";
+        case AdState::Closed:
+            return "closed";
+        case AdState::Failed:
+            return "failed";
     }
     return "?";
 }
 
 const char* adOutcomeName(AdOutcome outcome) {
     switch (outcome) {
-        case AdOutcome::Completed: return "completed";
-        case AdOutcome::Skipped: return "skipped";
-        case AdOutcome::Failed: return "failed";
+        case AdOutcome::Completed:
+            return "completed";
+        case AdOutcome::Skipped:
+            return "skipped";
+        case AdOutcome::Failed:
+            return "failed";
     }
     return "?";
 }

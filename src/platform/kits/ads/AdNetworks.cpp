@@ -2,8 +2,11 @@
 
 namespace pw {
 
-AdNetworks::AdNetworks(World& /*world*/)
-    : ledger_(std::make_shared<AdLedger>()), admob_(ledger_), video_(ledger_) {}
+AdNetworks::AdNetworks(World& /*world*/) : ledger_(std::make_shared<AdLedger>()), admob_(ledger_), video_(ledger_) {}
+
+AdNetworks::~AdNetworks() {
+    ledger_->clearOnScreen();  // ads still on screen hold the ledger
+}
 
 void AdNetworks::frameStart() {
     admob_.frameStart();
@@ -12,9 +15,12 @@ void AdNetworks::frameStart() {
 
 void AdNetworks::setReady(AdFormat format, bool ready) {
     switch (format) {
-        case AdFormat::VideoDefault: return video_.setReady(VideoAdNetwork::kDefaultPlacement, ready);
-        case AdFormat::VideoRewarded: return video_.setReady(VideoAdNetwork::kRewardedPlacement, ready);
-        default: return admob_.setReady(format, ready);
+        case AdFormat::VideoDefault:
+            return video_.setReady(VideoAdNetwork::kDefaultPlacement, ready);
+        case AdFormat::VideoRewarded:
+            return video_.setReady(VideoAdNetwork::kRewardedPlacement, ready);
+        default:
+            return admob_.setReady(format, ready);
     }
 }
 

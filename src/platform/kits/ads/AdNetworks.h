@@ -16,6 +16,9 @@ namespace pw {
 class AdNetworks : public WorldSystem {
 public:
     explicit AdNetworks(World& world);
+    ~AdNetworks() override;
+    AdNetworks(const AdNetworks&) = delete;
+    AdNetworks& operator=(const AdNetworks&) = delete;
 
     MobileAdsPlugin& admob() { return admob_; }
     VideoAdNetwork& video() { return video_; }

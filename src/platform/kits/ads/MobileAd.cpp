@@ -74,6 +74,7 @@ bool MobileAd::startShow() {
     state_ = AdState::Shown;
     showSeq_ = ledger_->nextShowSeq();
     ledger_->countShow(format_);
+    ledger_->keepOnScreen(shared_from_this());
     onAdOpening.emit();
     return true;
 }
@@ -81,6 +82,9 @@ bool MobileAd::startShow() {
 void MobileAd::finish(AdOutcome outcome) {
     if (state_ != AdState::Shown) return;
     record("finish", adOutcomeName(outcome));
+    // Held by the ledger until here; the handlers may be the last to hold it after this.
+    const std::shared_ptr<MobileAd> self = shared_from_this();
+    ledger_->releaseOnScreen(this);
     switch (outcome) {
         case AdOutcome::Completed:
             completedHook();

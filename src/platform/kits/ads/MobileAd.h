@@ -17,7 +17,7 @@ namespace pw {
 class AdLedger;
 class AdRequest;
 
-class MobileAd {
+class MobileAd : public std::enable_shared_from_this<MobileAd> {
 public:
     virtual ~MobileAd() = default;
     MobileAd(const MobileAd&) = delete;
@@ -39,8 +39,8 @@ public:
     KitEvent<std::string> onAdFailedToShow;  // reason
 
     // ---- the simulation's side (the plugin each frame, tests and the scenario runner)
-    void completeLoad();  // a load in progress finishes
-    void loseFill();      // a loaded ad goes back to loading until its kind has fill again
+    void completeLoad();             // a load in progress finishes
+    void loseFill();                 // a loaded ad goes back to loading until its kind has fill again
     void finish(AdOutcome outcome);  // the ad on screen ends so; nothing when it is not on screen
 
     // "ca-app-pub-" + 16 digits + "/" + 10 digits.

@@ -38,8 +38,7 @@ std::shared_ptr<InterstitialAd> MobileAdsPlugin::createInterstitial(const std::s
     return ad;
 }
 
-std::shared_ptr<BannerView> MobileAdsPlugin::createBanner(const std::string& unitId, AdSize size,
-                                                          AdPosition position) {
+std::shared_ptr<BannerView> MobileAdsPlugin::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
     const std::string label = "admob.banner#" + std::to_string(ledger_->nextAdId());
     std::shared_ptr<BannerView> ad(new BannerView(ledger_, unitId, label, size, position));
     ledger_->record(label + ".create " + unitId + (size == AdSize::SmartBanner ? " smart" : " standard") +
@@ -79,8 +78,7 @@ std::shared_ptr<MobileAd> MobileAdsPlugin::latestOnScreen() const {
     auto consider = [&best](const std::shared_ptr<MobileAd>& ad) {
         if (ad && ad->onScreen() && (!best || ad->showSeq() > best->showSeq())) best = ad;
     };
-    for (const auto& w : interstitials_) consider(w.lock());
-    consider(rewarded_);
+    for (const auto& ad : ledger_->onScreen()) consider(ad);
     return best;
 }
 

@@ -31,10 +31,10 @@ public:
     static bool wellFormedAppId(std::string_view id);
 
     // ---- the simulation's side
-    void frameStart();                        // loads in progress finish
+    void frameStart();                           // loads in progress finish
     void setReady(AdFormat format, bool ready);  // loaded ads of a kind that loses fill go back to loading
     std::shared_ptr<MobileAd> latestOnScreen() const;
-    std::shared_ptr<BannerView> currentBanner() const;  // the newest banner not destroyed, or none
+    std::shared_ptr<BannerView> currentBanner() const;                   // the newest banner not destroyed, or none
     std::vector<std::shared_ptr<InterstitialAd>> interstitials() const;  // alive, oldest first
 
 private:

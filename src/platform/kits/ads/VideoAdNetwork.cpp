@@ -10,9 +10,12 @@ namespace pw {
 
 const char* videoShowResultName(VideoShowResult result) {
     switch (result) {
-        case VideoShowResult::Failed: return "Failed";
-        case VideoShowResult::Skipped: return "Skipped";
-        case VideoShowResult::Finished: return "Finished";
+        case VideoShowResult::Failed:
+            return "Failed";
+        case VideoShowResult::Skipped:
+            return "Skipped";
+        case VideoShowResult::Finished:
+            return "Finished";
     }
     return "?";
 }

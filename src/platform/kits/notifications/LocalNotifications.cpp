@@ -23,8 +23,7 @@ bool LocalNotifications::sendRepeatingNotification(const RepeatingNotification& 
 
 std::vector<int64_t> LocalNotifications::fireTimes(const RepeatingNotification& n, int count) {
     std::vector<int64_t> out;
-    for (int i = 0; i < count; ++i)
-        out.push_back(int64_t{n.delaySeconds} + int64_t{i} * int64_t{n.repeatSeconds});
+    for (int i = 0; i < count; ++i) out.push_back(int64_t{n.delaySeconds} + int64_t{i} * int64_t{n.repeatSeconds});
     return out;
 }
 

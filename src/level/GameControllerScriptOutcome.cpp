@@ -1,0 +1,119 @@
+// GameControllerScript: the driving screen's score, nitro and crash read-outs, level clear,
+// game over, and the small buttons around them.
+#include <algorithm>
+#include <limits>
+
+#include "level/GameControllerScript.h"
+#include "menu/BuildIndex.h"
+#include "menu/PrefKeys.h"
+#include "menu/SceneLoading.h"
+#include "menu/StoreLinks.h"
+#include "platform/app/AppServices.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/kits/motorbike/MotorbikeRider.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace pw {
+
+namespace {
+void show(const Weak<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+}  // namespace
+
+// ---- every frame
+
+float GameControllerScript::lifeFill(int32_t crashes) {
+    return 1.0f - static_cast<float>(crashes) / kCrashesOnBar;
+}
+
+std::optional<Color> GameControllerScript::lifeColor(float fill) {
+    if (fill <= kDangerFill) return kDangerColor;
+    if (fill <= kWarnFill) return kWarnColor;
+    return std::nullopt;
+}
+
+void GameControllerScript::updateDashboard() {
+    const int32_t nos = world()->prefs().getInt(PrefKeys::kNOS);
+    if (nos == 1 || nos == 0) show(nospanel, nos == 1);
+    if (Image* fill = lifeBarFill.get()) {
+        const float amount = lifeFill(MotorbikeRider::crashesCount(*world()));
+        fill->setFillAmount(amount);
+        if (const auto color = lifeColor(amount)) fill->color = *color;
+    }
+}
+
+void GameControllerScript::UpdateTime() {
+    if (currentState != GameState::isGamePlay) return;
+    if (Text* t = gameScoreDisplay.get()) t->text = std::to_string(world()->prefs().getInt(PrefKeys::kScore));
+}
+
+// ---- outcome
+
+void GameControllerScript::LevelClear() {
+    PrefStore& prefs = world()->prefs();
+    show(backgroundmusicsstop, false);
+    if (prefs.getInt(PrefKeys::kMusic) == 0)
+        if (AudioSource* music = bgMusic.get()) {
+            music->clip = winningSound;
+            music->loop = false;
+            music->Play();
+        }
+    show(winningText, true);
+    ToggleControlElements(false);
+    PrefKeys::raiseLevelProgress(prefs, PrefKeys::kLevelsClearedAmature, SceneLoading::current(*world()),
+                                 PrefKeys::kCareerLevelCap);
+    currentState = GameState::isLevelClear;
+    prefs.setInt(PrefKeys::kLevelClearAd, 1);
+    Invoke("clearScreen", kClearScreenDelay);
+}
+
+void GameControllerScript::clearScreen() {
+    PrefStore& prefs = world()->prefs();
+    currentState = GameState::isLevelClear;
+    if (SceneLoading::current(*world()) != BuildIndex::kFirstLevel) prefs.setInt(PrefKeys::kOldClear, 1);
+    show(winningText, false);
+    // Saturates: a store edited up to the top of the range must not wrap to a debt.
+    const int64_t sum = static_cast<int64_t>(prefs.getInt(PrefKeys::kCash)) + kLevelClearBonus;
+    const auto cash = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    prefs.setInt(PrefKeys::kCash, cash);
+    if (Text* t = levelClearScore.get()) t->text = std::to_string(cash);
+}
+
+void GameControllerScript::gameOver() {
+    PrefStore& prefs = world()->prefs();
+    prefs.setInt(PrefKeys::kGameOverAd, 1);
+    prefs.setInt(PrefKeys::kOldGameOver, 1);
+    currentState = GameState::isGameOver;
+    world()->setTimeScale(0);
+    if (AudioSource* music = bgMusic.get()) music->clip = nullptr;
+    ToggleControlElements(false);
+    show(gameOverDialogue, true);
+    prefs.setInt(PrefKeys::kCash, prefs.getInt(PrefKeys::kScore));
+}
+
+// ---- buttons
+
+void GameControllerScript::Delay() {
+    show(loadingscreenforrestart, true);
+    world()->setTimeScale(1);
+    Invoke("textoneshowR", waitforrestaret1);
+}
+
+void GameControllerScript::rateus() {
+    if (const auto address = StoreLinks::appPage(bundleID))
+        world()->app().openURL(*address);
+    else
+        Log::warning("rateus: bundleID is not a store identifier", &gameObject());
+}
+
+void GameControllerScript::gotolevel5(int32_t sceneindex) {
+    SceneLoading::load(*world(), sceneindex);
+}
+
+}  // namespace pw

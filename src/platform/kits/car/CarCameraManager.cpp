@@ -1,0 +1,37 @@
+#include "platform/kits/car/CarCameraManager.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/reflect/Registry.h"
+
+namespace pw {
+
+PW_REGISTER(CarCameraManager) {
+    using C = CarCameraManager;
+    t.field("target", &C::target)
+        .field("camera", &C::camera)
+        .field("height", &C::height)
+        .field("distance", &C::distance)
+        .field("followSpeed", &C::followSpeed);
+}
+
+void CarCameraManager::LateUpdate() {
+    GameObject* car = target.get();
+    if (!car) return;
+    GameObject* cam = camera.get();
+    Transform& t = cam ? cam->transform() : transform();
+    const Transform& c = car->transform();
+    Vec3 back = c.forward();
+    back.y = 0;
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : math::kForward;
+    const Vec3 want = c.position() - back * distance + math::kUp * height;
+    const float k = followSpeed > 0 ? 1.0f - std::exp(-followSpeed * world()->deltaTime()) : 1.0f;
+    const Vec3 at = t.position() + (want - t.position()) * k;
+    t.setPosition(at);
+    const Vec3 look = c.position() - at;
+    if (glm::length(look) > 1e-4f) t.setRotation(math::lookRotation(glm::normalize(look)));
+}
+
+}  // namespace pw
