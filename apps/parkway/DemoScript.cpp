@@ -3,14 +3,24 @@
 namespace pw::runner {
 
 std::string_view demoScript() {
-    return R"(# Boot the menu, press the sample button, and let the game run on for a few seconds.
+    return R"(# A new player's first visit: the menu starts, career, level 1, the free vehicle, and the
+# level loads once the hints have run.
 start 0
 expect scene 0
-click Canvas/ClickButton
+expect pref Cash == 1000
+click Canvas/PlayScreen/Play
 frames 1
-expect pref DemoClicks >= 1
-seconds 3
-expect scene 0
+click Canvas/ModeScreen/Career
+frames 1
+click Canvas/LevelScreen/Play
+frames 1
+expect pref LoadLevel == 1
+click Canvas/VehicleScreen/Go
+frames 1
+seconds 8.6
+expect scene 1
+expect pref SelectedVehicle == 0
+seconds 1
 )";
 }
 

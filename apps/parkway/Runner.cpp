@@ -134,6 +134,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectText& c) { expectText(c); },
                    [&](const cmd::ExpectField& c) { expectField(c); },
                    [&](const cmd::ExpectScene& c) { expectScene(c); },
+                   [&](const cmd::ExpectPosition& c) { expectPosition(c); },
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },

@@ -96,6 +96,7 @@ private:
     void expectText(const cmd::ExpectText& c);
     void expectField(const cmd::ExpectField& c);
     void expectScene(const cmd::ExpectScene& c);
+    void expectPosition(const cmd::ExpectPosition& c);
     void expectNear(const char* what, float actual, float expected);
     void expectLog(const cmd::ExpectLog& c);
 

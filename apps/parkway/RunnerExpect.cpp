@@ -1,5 +1,6 @@
 // The expectations of Runner: each one either holds or ends the run with status 1.
 #include <cmath>
+#include <sstream>
 
 #include "Runner.h"
 #include "platform/core/World.h"
@@ -63,6 +64,20 @@ void Runner::expectActive(const cmd::ExpectActive& c) {
     if (!r) fail(kExpectationFailed, want + ", got no such object: " + r.missing);
     if (r.object->activeSelf() != c.active)
         fail(kExpectationFailed, want + ", got " + boolText(r.object->activeSelf()));
+}
+
+void Runner::expectPosition(const cmd::ExpectPosition& c) {
+    Resolved r = resolveTarget(*world_, c.target);
+    auto text = [](const Vec3& v) {
+        std::ostringstream s;
+        s << v.x << "," << v.y << "," << v.z;
+        return s.str();
+    };
+    const std::string want = "expected " + c.target.text + " at " + text(c.position) + " within " +
+                             std::to_string(c.tolerance);
+    if (!r) fail(kExpectationFailed, want + ", got no such object: " + r.missing);
+    const Vec3 at = r.object->transform().position();
+    if (glm::length(at - c.position) > c.tolerance) fail(kExpectationFailed, want + ", got " + text(at));
 }
 
 void Runner::expectExists(const cmd::ExpectExists& c) {

@@ -88,6 +88,11 @@ struct ExpectField {
     CompareOp op = CompareOp::Eq;
     std::string value;
 };
+struct ExpectPosition {
+    Target target;
+    Vec3 position{0, 0, 0};
+    float tolerance = 0.01f;
+};
 struct ExpectScene {
     int32_t index = 0;
 };
@@ -106,7 +111,7 @@ struct ExpectLog {
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
                  cmd::Click, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
-                 cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectTimeScale,
+                 cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
                  cmd::ExpectVolume, cmd::ExpectLog, AdCommand>;
 
 struct Command {

@@ -81,7 +81,7 @@ private:
 
 CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
-        throw ScriptError(0, "expect what? (pref, active, exists, text, field, scene, timescale, volume, log, nolog, ad)");
+        throw ScriptError(0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, ad)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -117,6 +117,16 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         Args a(rest, "expect field TARGET FIELD OP VALUE");
         a.count(4, 4);
         return cmd::ExpectField{a.target(0), a.text(1), a.op(2), a.text(3)};
+    }
+    if (what == "position") {
+        Args a(rest, "expect position TARGET X Y Z [TOLERANCE]");
+        a.count(4, 5);
+        cmd::ExpectPosition e{a.target(0),
+                              Vec3(static_cast<float>(a.number(1, "x")), static_cast<float>(a.number(2, "y")),
+                                   static_cast<float>(a.number(3, "z")))};
+        if (a.size() == 5) e.tolerance = static_cast<float>(a.number(4, "tolerance"));
+        if (!(e.tolerance >= 0)) throw ScriptError(0, "tolerance must be 0 or more");
+        return e;
     }
     if (what == "scene") {
         Args a(rest, "expect scene INDEX");

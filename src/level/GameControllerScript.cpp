@@ -9,9 +9,9 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/reflect/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/reflect/Registry.h"
 #include "vehicle/LightController.h"
 
 namespace pw {

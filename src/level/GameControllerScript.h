@@ -1,13 +1,14 @@
 #pragma once
 // The level controller of every level scene (tag "GameController"): the level state, the
-// dialog that belongs to it, the control schemes, pause and the scene changes of the dialogs.
+// dialog that belongs to it, the control schemes, pause and the scene changes of the dialogs;
+// the vehicle spawn with its gauges and camera (GameControllerScriptSpawn.cpp); score, level
+// clear and game over (GameControllerScriptOutcome.cpp).
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
-
-#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

@@ -10,7 +10,9 @@ namespace pw {
 
 template <class T>
 void LevelHintLock::describeBase(TypeBuilder<T>& t) {
-    t.field("Text", &LevelHintLock::Text).op("Clicked_Fun", &LevelHintLock::Clicked_Fun).op("Delay", &LevelHintLock::Delay);
+    t.field("Text", &LevelHintLock::Text)
+        .op("Clicked_Fun", &LevelHintLock::Clicked_Fun)
+        .op("Delay", &LevelHintLock::Delay);
 }
 template void LevelHintLock::describeBase(TypeBuilder<LevelHintLock>&);
 

@@ -9,7 +9,9 @@
 namespace pw {
 
 PW_REGISTER(LoadingScreen) {
-    t.field("images", &LoadingScreen::images).field("i", &LoadingScreen::i).op("ChangeImage", &LoadingScreen::ChangeImage);
+    t.field("images", &LoadingScreen::images)
+        .field("i", &LoadingScreen::i)
+        .op("ChangeImage", &LoadingScreen::ChangeImage);
 }
 
 void LoadingScreen::Awake() {

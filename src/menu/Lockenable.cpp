@@ -4,6 +4,8 @@
 
 namespace pw {
 
-PW_REGISTER(Lockenable) { t.base<LevelHintLock>(); }
+PW_REGISTER(Lockenable) {
+    t.base<LevelHintLock>();
+}
 
 }  // namespace pw

@@ -118,7 +118,9 @@ PW_REGISTER(MainMenuScript) {
 
 // ---- engine hooks
 
-void MainMenuScript::Awake() { reportContentErrors(); }
+void MainMenuScript::Awake() {
+    reportContentErrors();
+}
 
 void MainMenuScript::Start() {
     PrefStore& store = prefs();
@@ -196,7 +198,9 @@ void MainMenuScript::Update() {
     }
 }
 
-void MainMenuScript::OnApplicationPause(bool paused) { world()->setTimeScale(paused ? 0.0f : 1.0f); }
+void MainMenuScript::OnApplicationPause(bool paused) {
+    world()->setTimeScale(paused ? 0.0f : 1.0f);
+}
 
 // ---- play, settings and mode screens
 
@@ -373,9 +377,13 @@ void MainMenuScript::GameStateUpdate(int32_t state) {
     if (s == MainMenuState::TimerSelectionScreen) show(TimeTrailLevels, true);
 }
 
-void MainMenuScript::ExitfromGame() { world()->app().quit(); }
+void MainMenuScript::ExitfromGame() {
+    world()->app().quit();
+}
 
-void MainMenuScript::privacyOn() { show(privacypanel, true); }
+void MainMenuScript::privacyOn() {
+    show(privacypanel, true);
+}
 
 void MainMenuScript::privacyaccept() {
     prefs().setInt(PrefKeys::kGDPRConstent, 1);
@@ -415,7 +423,9 @@ void MainMenuScript::textfourshow() {
     Invoke("end", kLastHintSeconds);
 }
 
-void MainMenuScript::end() { Invoke("playsss", kLaunchDelay); }
+void MainMenuScript::end() {
+    Invoke("playsss", kLaunchDelay);
+}
 
 void MainMenuScript::playsss() {
     prefs().setInt(PrefKeys::kSelectedVehicle, vehicleCounter);
@@ -432,16 +442,24 @@ void MainMenuScript::playsss() {
 
 // ---- rewarded video and the earn-cash screen
 
-void MainMenuScript::VideoRewardVideo() { MenuRewards::requestRewardVideo(prefs()); }
-void MainMenuScript::rewardon() { MenuRewards::showRewardPanel(rewardcanvas, true); }
-void MainMenuScript::rewardoff() { MenuRewards::showRewardPanel(rewardcanvas, false); }
+void MainMenuScript::VideoRewardVideo() {
+    MenuRewards::requestRewardVideo(prefs());
+}
+void MainMenuScript::rewardon() {
+    MenuRewards::showRewardPanel(rewardcanvas, true);
+}
+void MainMenuScript::rewardoff() {
+    MenuRewards::showRewardPanel(rewardcanvas, false);
+}
 void MainMenuScript::NetworkBackButton() {
     currentState = MenuRewards::leaveEarnCash(adCashCanvas, vehicleSelectionCanvas);
 }
 
 // ---- helpers
 
-PrefStore& MainMenuScript::prefs() const { return world()->prefs(); }
+PrefStore& MainMenuScript::prefs() const {
+    return world()->prefs();
+}
 
 void MainMenuScript::show(const Weak<GameObject>& object, bool on) {
     if (GameObject* o = object.get()) o->setActive(on);
@@ -455,7 +473,9 @@ void MainMenuScript::setText(const Weak<Text>& text, const std::string& value) {
     if (Text* t = text.get()) t->text = value;
 }
 
-void MainMenuScript::showCash() { setText(cashText, std::to_string(prefs().getInt(PrefKeys::kCash))); }
+void MainMenuScript::showCash() {
+    setText(cashText, std::to_string(prefs().getInt(PrefKeys::kCash)));
+}
 
 void MainMenuScript::backToPlayScreen(const Weak<GameObject>& from) {
     show(from, false);

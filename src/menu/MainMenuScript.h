@@ -38,14 +38,14 @@ public:
     Weak<GameObject> playScreenCanvas, settingsScreenCanvas, ModeSelectionCanvas, levelScreenCanvas, TimeTrailLevels,
         vehicleSelectionCanvas, loadingScrenCanvas, adCashCanvas;
     std::vector<Weak<GameObject>> soundOnOff, musicOnOff;  // 0: on-indicator, 1: off-marker
-    Weak<GameObject> proModeActivate, freeRoamActivate;     // lock overlays on the mode screen
+    Weak<GameObject> proModeActivate, freeRoamActivate;    // lock overlays on the mode screen
     Weak<Text> cashText;
     bool ToggleTimeMode = true;  // true: the career list is in use; false: the time-trial list
 
     // ---- store links (settings of the build)
     std::string bundleID;
-    std::string moreGamesLink;  // the maker's page in the app store (play option 3)
-    std::string rateLink;       // this app's page for a rating (play option 4)
+    std::string moreGamesLink;                                   // the maker's page in the app store (play option 3)
+    std::string rateLink;                                        // this app's page for a rating (play option 4)
     std::string developerAccountID, instagramLink, twitterLink;  // play options 7, 5, 6
 
     // ---- level list

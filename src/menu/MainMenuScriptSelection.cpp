@@ -211,26 +211,41 @@ std::optional<int32_t> MainMenuScript::priceOf(int32_t k) const {
 
 Weak<GameObject> MainMenuScript::lockPanel(int32_t k) const {
     switch (k) {
-        case 1: return panel1;
-        case 2: return panel2;
-        case 3: return panel3;
-        case 4: return panel4;
-        case 5: return panel5;
-        case 6: return panel6;
-        case 7: return panel7;
-        default: return nullptr;
+        case 1:
+            return panel1;
+        case 2:
+            return panel2;
+        case 3:
+            return panel3;
+        case 4:
+            return panel4;
+        case 5:
+            return panel5;
+        case 6:
+            return panel6;
+        case 7:
+            return panel7;
+        default:
+            return nullptr;
     }
 }
 
 const std::string& MainMenuScript::lockMessage(int32_t k) const {
     switch (k) {
-        case 1: return txtpanel1;
-        case 2: return txtpanel2;
-        case 3: return txtpanel3;
-        case 4: return txtpanel4;
-        case 5: return txtpanel5;
-        case 6: return txtpanel6;
-        default: return txtpanel7;
+        case 1:
+            return txtpanel1;
+        case 2:
+            return txtpanel2;
+        case 3:
+            return txtpanel3;
+        case 4:
+            return txtpanel4;
+        case 5:
+            return txtpanel5;
+        case 6:
+            return txtpanel6;
+        default:
+            return txtpanel7;
     }
 }
 
@@ -241,13 +256,27 @@ void MainMenuScript::checkingpanel() {
     for (int32_t p = 1; p <= kLockPanels; ++p) show(lockPanel(p), locked && p == k);
 }
 
-void MainMenuScript::messageshowforbike1() { showMessage(lockMessage(1)); }
-void MainMenuScript::messageshowforbike2() { showMessage(lockMessage(2)); }
-void MainMenuScript::messageshowforbike3() { showMessage(lockMessage(3)); }
-void MainMenuScript::messageshowforbike4() { showMessage(lockMessage(4)); }
-void MainMenuScript::messageshowforbike5() { showMessage(lockMessage(5)); }
-void MainMenuScript::messageshowforbike6() { showMessage(lockMessage(6)); }
-void MainMenuScript::messageshowforbike7() { showMessage(lockMessage(7)); }
+void MainMenuScript::messageshowforbike1() {
+    showMessage(lockMessage(1));
+}
+void MainMenuScript::messageshowforbike2() {
+    showMessage(lockMessage(2));
+}
+void MainMenuScript::messageshowforbike3() {
+    showMessage(lockMessage(3));
+}
+void MainMenuScript::messageshowforbike4() {
+    showMessage(lockMessage(4));
+}
+void MainMenuScript::messageshowforbike5() {
+    showMessage(lockMessage(5));
+}
+void MainMenuScript::messageshowforbike6() {
+    showMessage(lockMessage(6));
+}
+void MainMenuScript::messageshowforbike7() {
+    showMessage(lockMessage(7));
+}
 
 void MainMenuScript::showMessage(const std::string& message) {
     GameObject* box = displayMessageText.get();
@@ -257,7 +286,9 @@ void MainMenuScript::showMessage(const std::string& message) {
     Invoke("BuyMessageDestroy", kMessageSeconds);
 }
 
-void MainMenuScript::BuyMessageDestroy() { show(displayMessageText, false); }
+void MainMenuScript::BuyMessageDestroy() {
+    show(displayMessageText, false);
+}
 
 // ---- content checks, when the scene loads
 

@@ -7,6 +7,8 @@ namespace pw {
 
 PW_REGISTER(TestScript) {}
 
-void TestScript::Start() { world()->setTimeScale(1); }
+void TestScript::Start() {
+    world()->setTimeScale(1);
+}
 
 }  // namespace pw

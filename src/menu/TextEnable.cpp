@@ -4,6 +4,8 @@
 
 namespace pw {
 
-PW_REGISTER(TextEnable) { t.base<LevelHintLock>(); }
+PW_REGISTER(TextEnable) {
+    t.base<LevelHintLock>();
+}
 
 }  // namespace pw

@@ -72,8 +72,9 @@ std::string BikeGUI::speedReadout(float speed) {
     // Truncated toward zero; a figure outside the int range (or NaN) cannot come from a body
     // speed, so it is held at the range's ends rather than left undefined.
     if (std::isnan(speed)) return "0";
-    const double clamped = std::clamp(static_cast<double>(speed), static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                      static_cast<double>(std::numeric_limits<int32_t>::max()));
+    const double clamped =
+        std::clamp(static_cast<double>(speed), static_cast<double>(std::numeric_limits<int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<int32_t>::max()));
     return std::to_string(static_cast<int32_t>(clamped));
 }
 

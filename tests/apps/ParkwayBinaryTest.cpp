@@ -160,22 +160,23 @@ TEST_F(ParkwayBinary, APrefsFileKeepsValuesBetweenRuns) {
 
 TEST_F(ParkwayBinary, TheLogFlagPrintsTheDevelopmentLogWithPrefixes) {
     // The loader logs a load of a build index outside the list, and the run stops there.
-    const fs::path s = script("log.scn", "start 0\nframes 1\ncall @DemoSceneSwitch Load 99\nframes 1\n");
+    const fs::path s =
+        script("log.scn", "prefs LoadLevel 99\nstart 0\nframes 1\ncall @MainMenuScript playsss\nframes 1\n");
     Result quiet = run({"run", s.string(), "--content", content()});
     EXPECT_EQ(quiet.status, 2);
     EXPECT_EQ(quiet.err.find("error: "), std::string::npos) << quiet.err;
-    EXPECT_EQ(quiet.err.rfind(s.string() + ":3: ", 0), 0u) << quiet.err;
+    EXPECT_EQ(quiet.err.rfind(s.string() + ":4: ", 0), 0u) << quiet.err;
     Result loud = run({"run", s.string(), "--content", content(), "--log"});
     EXPECT_EQ(loud.status, 2);
     EXPECT_EQ(loud.err.rfind("error: scene 99 not loaded: ", 0), 0u) << loud.err;
-    EXPECT_NE(loud.err.find("\n" + s.string() + ":3: "), std::string::npos) << loud.err;
+    EXPECT_NE(loud.err.find("\n" + s.string() + ":4: "), std::string::npos) << loud.err;
 }
 
-TEST_F(ParkwayBinary, PlayBootsTheMenuClicksAndPrintsASummary) {
+TEST_F(ParkwayBinary, PlayWalksTheMenuIntoTheFirstLevel) {
     Result r = run({"play", "--content", content()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("parkway play: scene 0, ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("  DemoClicks = 1\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("parkway play: scene 1, ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("  SelectedVehicle = 0\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

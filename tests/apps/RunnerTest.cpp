@@ -378,3 +378,28 @@ TEST_F(RunnerPrefsFile, AFileThatIsNotAStoreIsAnErrorAndLeftAlone) {
 
 }  // namespace
 }  // namespace pw::runner
+
+namespace pw::runner {
+namespace {
+
+TEST(Runner, ExpectPositionComparesTheWorldPositionWithinTolerance) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"move Player 1 2 3\nexpect position Player 1 2 3\n", kPassed, ""},
+        {"move Player 1 2 3\nexpect position Player 1 2 3.5 0.6\n", kPassed, ""},
+        {"move Player 1 2 3\nexpect position Player 1 2 3.5\n", kExpectationFailed, "got 1,2,3"},
+        {"expect position Nobody 0 0 0\n", kExpectationFailed, "got no such object"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = play(c.script);
+        EXPECT_EQ(o.status, c.status) << c.script << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.script << o.err;
+    }
+}
+
+}  // namespace
+}  // namespace pw::runner

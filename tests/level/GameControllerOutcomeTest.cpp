@@ -72,8 +72,8 @@ TEST(LevelClear, RaisesProgressToTheNextSceneWithTheCap) {
         int scene;
         int32_t before, after;
     };
-    const Case cases[] = {{3, 3, 4}, {3, 7, 7}, {3, 2, 4}, {23, 23, 24}, {24, 24, 24},
-                          {21, 22, 22}, {21, 10, 22}, {1, 4, 4},  {24, 30, 24}};
+    const Case cases[] = {{3, 3, 4},    {3, 7, 7},    {3, 2, 4}, {23, 23, 24}, {24, 24, 24},
+                          {21, 22, 22}, {21, 10, 22}, {1, 4, 4}, {24, 30, 24}};
     for (const Case& c : cases) {
         OutcomeRig rig;
         rig.world.prefs().setInt("LevelsClearedAmature", c.before);

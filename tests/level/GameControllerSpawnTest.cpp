@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "camera/FollowScript.h"
-#include "platform/core/Log.h"
 #include "level/OutcomeRig.h"
+#include "platform/core/Log.h"
 
 namespace pw::test {
 namespace {

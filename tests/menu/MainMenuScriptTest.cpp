@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "menu/MainMenuScript.h"
-#include "menu/PrefKeys.h"
 #include "menu/MenuWorld.h"
+#include "menu/PrefKeys.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/Log.h"
 
@@ -131,7 +131,7 @@ TEST_F(MenuModeTest, ContinueInProModeNeedsModeOneAndOtherwiseOnlyClicks) {
     frame();
     EXPECT_EQ(screens(), kVehicleScreen);
     EXPECT_EQ(menu->vehicleNameText->text, "Bike 0");
-    EXPECT_EQ(menu->selectedLevel, 0);  // level locks refreshed
+    EXPECT_EQ(menu->selectedLevel, 0);         // level locks refreshed
     EXPECT_EQ(key(PrefKeys::kLoadLevel), 21);  // nothing confirmed yet: never the menu again
 }
 
@@ -264,7 +264,10 @@ TEST_F(MenuLinksTest, StoreLinksOpenTheirSettingsAndNothingElse) {
 }
 
 TEST_F(MenuLinksTest, AnIdentifierThatWouldChangeTheAddressIsRefused) {
-    build([](MainMenuScript& m) { m.bundleID = "com.game&evil=1"; m.developerAccountID = "a b"; });
+    build([](MainMenuScript& m) {
+        m.bundleID = "com.game&evil=1";
+        m.developerAccountID = "a b";
+    });
     LogCapture log;
     start();
     EXPECT_FALSE(log.lines().empty());  // reported when the scene loads

@@ -236,8 +236,8 @@ TEST_F(MenuVehicleTest, LockPanelShowsOnlyForAnUnreleasedVehicle) {
     openVehicles();
     const auto panelsShown = [&] {
         std::vector<bool> s;
-        for (auto* p : {&menu->panel1, &menu->panel2, &menu->panel3, &menu->panel4, &menu->panel5, &menu->panel6,
-                        &menu->panel7})
+        for (auto* p :
+             {&menu->panel1, &menu->panel2, &menu->panel3, &menu->panel4, &menu->panel5, &menu->panel6, &menu->panel7})
             s.push_back(shown(*p));
         return s;
     };

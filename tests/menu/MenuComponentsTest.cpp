@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/Lockenable.h"
 #include "menu/LoadingScreen.h"
+#include "menu/Lockenable.h"
 #include "menu/PrefKeys.h"
 #include "menu/RotateVehicle.h"
 #include "menu/StoreLinks.h"
@@ -60,8 +60,7 @@ TEST_P(MenuHintLockTest, OverlayWakesOnlyWhileTooFewLevelsAreOpen) {
 
 INSTANTIATE_TEST_SUITE_P(MenuThresholds, MenuHintLockTest,
                          ::testing::Values(HintLockCase{"TextEnable", 12, true}, HintLockCase{"TextEnable", 13, false},
-                                           HintLockCase{"Lockenable", 22, true},
-                                           HintLockCase{"Lockenable", 23, false},
+                                           HintLockCase{"Lockenable", 22, true}, HintLockCase{"Lockenable", 23, false},
                                            HintLockCase{"Lockenable", 0, true}));
 
 TEST(MenuHintLock, TapShowsTheHintForOneSecond) {

@@ -89,7 +89,8 @@ protected:
             m.levelObjects.push_back(object("Lock" + std::to_string(i + 1)));
             m.selectedTextures.push_back(object("Highlight" + std::to_string(i + 1), false));
         }
-        for (int i = 0; i < 3; ++i) m.levelSelectionImages.push_back(&child("Preview" + std::to_string(i)).addComponent<Image>());
+        for (int i = 0; i < 3; ++i)
+            m.levelSelectionImages.push_back(&child("Preview" + std::to_string(i)).addComponent<Image>());
         m.levelNumberText = text("LevelNumber");
         m.levelSeletionPanels = {object("Page1"), object("Page2", false)};
         for (int k = 0; k < kVehicles; ++k) {
@@ -156,8 +157,8 @@ protected:
     // The screens the player sees: play, settings, mode, level, vehicle, loading, time trial.
     std::vector<bool> screens() const {
         const MainMenuScript& m = *menu;
-        return {shown(m.playScreenCanvas),       shown(m.settingsScreenCanvas), shown(m.ModeSelectionCanvas),
-                shown(m.levelScreenCanvas),      shown(m.vehicleSelectionCanvas), shown(m.loadingScrenCanvas),
+        return {shown(m.playScreenCanvas),  shown(m.settingsScreenCanvas),   shown(m.ModeSelectionCanvas),
+                shown(m.levelScreenCanvas), shown(m.vehicleSelectionCanvas), shown(m.loadingScrenCanvas),
                 shown(m.TimeTrailLevels)};
     }
 };

@@ -21,8 +21,8 @@ TEST(BikeGUI, GearIndicatorTable) {
     };
     const Color green{0, 1, 0, 1}, red{1, 0, 0, 1}, white{1, 1, 1, 1};
     const Case cases[] = {
-        {3, 40, "3", green}, {1, 1.01f, "1", green},  {1, 1, "N", white},  {4, 0, "N", white},
-        {0, 5, "R", red},    {-1, 12, "R", red},      {-1, 0.5f, "N", white}, {12, 200, "12", green},
+        {3, 40, "3", green}, {1, 1.01f, "1", green}, {1, 1, "N", white},     {4, 0, "N", white},
+        {0, 5, "R", red},    {-1, 12, "R", red},     {-1, 0.5f, "N", white}, {12, 200, "12", green},
     };
     for (const Case& c : cases) {
         const auto shown = BikeGUI::gearIndicator(c.gear, c.speed);
@@ -32,12 +32,13 @@ TEST(BikeGUI, GearIndicatorTable) {
 }
 
 TEST(BikeGUI, SpeedNeedleAndBarTables) {
-    const std::pair<float, const char*> speeds[] = {{12.9f, "12"}, {0.7f, "0"}, {0, "0"}, {99.99f, "99"},
-                                                    {-3.5f, "-3"}, {1e12f, "2147483647"}};
+    const std::pair<float, const char*> speeds[] = {{12.9f, "12"},  {0.7f, "0"},   {0, "0"},
+                                                    {99.99f, "99"}, {-3.5f, "-3"}, {1e12f, "2147483647"}};
     for (const auto& [speed, text] : speeds) EXPECT_EQ(BikeGUI::speedReadout(speed), text) << speed;
 
     // The needle angle before it is negated into the rotation.
-    const std::pair<float, float> needles[] = {{0, -175}, {10000, 90}, {-200, -180}, {5300, 90}, {3500, 0}, {100, -170}};
+    const std::pair<float, float> needles[] = {{0, -175},  {10000, 90}, {-200, -180},
+                                               {5300, 90}, {3500, 0},   {100, -170}};
     for (const auto& [rpm, angle] : needles) EXPECT_FLOAT_EQ(BikeGUI::needleAngle(rpm), angle) << rpm;
 
     EXPECT_FLOAT_EQ(BikeGUI::barWidth(50), 0.5f);

@@ -88,16 +88,33 @@ GameObject& World::createUnbuilt(std::string name, GameObject* parent) {
     return o;
 }
 
-void World::activateTree(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->template_) continue;
-        o->live_ = true;
-        for (GameObject* c : o->children_) stack.push_back(c);
+void World::activateTree(GameObject& root) { activateTrees({&root}); }
+
+void World::activateTrees(const std::vector<GameObject*>& roots) {
+    // Every object of the trees is live and findable before the first Awake runs, so an
+    // Awake can find objects further down the scene; then the hooks run in hierarchy order.
+    std::vector<GameObject*> order;
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->template_ || o->live_) continue;
+            order.push_back(o);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
     }
-    refreshActive(root);
+    for (GameObject* o : order) {
+        o->live_ = true;
+        o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    }
+    for (GameObject* o : order) {
+        const std::vector<Component*> comps = o->components_;
+        for (Component* c : comps) {
+            if (!o->activeInHierarchy_) break;
+            if (!c->removalPending_) awakenAndEnable(*c);
+        }
+    }
 }
 
 void World::makeTemplate(GameObject& root) {

@@ -63,6 +63,8 @@ public:
     // Loaders build a tree unbuilt, set its fields, then bring it to life with activateTree.
     GameObject& createUnbuilt(std::string name, GameObject* parent = nullptr);
     void activateTree(GameObject& root);
+    // Several trees at once (a scene's roots): all findable before the first Awake.
+    void activateTrees(const std::vector<GameObject*>& roots);
     // Marks an unbuilt tree as a template: kept for copying, never live, never found.
     void makeTemplate(GameObject& root);
     // Copies a template (or any object) at a pose; the copy is live at once.

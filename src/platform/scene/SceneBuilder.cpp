@@ -20,7 +20,7 @@ std::vector<GameObject*> SceneBuilder::buildScene(const FilePlan& plan) {
     std::vector<GameObject*> roots;
     for (int r : plan.roots)
         if (GameObject* o = built.objects[static_cast<size_t>(r)].get()) roots.push_back(o);
-    for (GameObject* o : roots) world_.activateTree(*o);
+    world_.activateTrees(roots);
     return roots;
 }
 

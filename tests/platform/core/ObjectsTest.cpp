@@ -249,3 +249,29 @@ TEST(WorldSystems, ASystemMadeInsideTheLoopJoinsSafely) {
 
 }  // namespace
 }  // namespace pw::test
+
+namespace pw::test {
+namespace {
+
+struct Seeker : Component {
+    bool found = false;
+    void Awake() override { found = world()->findWithTag("GameController") != nullptr; }
+};
+
+TEST(SceneActivation, AwakeFindsObjectsLaterInTheScene) {
+    World w;
+    GameObject& first = w.createUnbuilt("first");
+    Seeker& s = first.addComponent<Seeker>();
+    GameObject& later = w.createUnbuilt("controller");
+    later.setTag("GameController");
+    GameObject& hidden = w.createUnbuilt("hidden");
+    hidden.setActive(false);
+    Seeker& never = hidden.addComponent<Seeker>();
+    w.activateTrees({&first, &later, &hidden});
+    EXPECT_TRUE(s.found);
+    EXPECT_FALSE(never.awakened());
+    EXPECT_TRUE(later.activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace pw::test

@@ -13,12 +13,12 @@ namespace pw {
 
 class MotorbikeCamera : public Component {
 public:
-    Weak<GameObject> target;  // the bike's root
-    Weak<GameObject> rider;   // what the camera looks at; the target when none
+    Weak<GameObject> target;              // the bike's root
+    Weak<GameObject> rider;               // what the camera looks at; the target when none
     std::vector<Weak<GameObject>> views;  // viewpoints, in switching order
     int32_t currentView = 0;
     float distance = 6, height = 2.5f;  // behind the target when there is no viewpoint
-    float followSpeed = 8;  // 1/s; 0 or less snaps
+    float followSpeed = 8;              // 1/s; 0 or less snaps
 
     void LateUpdate() override;
     void SwitchView();

@@ -46,8 +46,8 @@ PW_REGISTER(MotorbikeController) {
 
 namespace {
 constexpr RigidbodyConstraints kUpright = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
-constexpr float kRollingBrake = 40;     // N*m with the throttle released
-constexpr float kReverseShare = 0.2f;   // backing up tops out at this share of topSpeed
+constexpr float kRollingBrake = 40;      // N*m with the throttle released
+constexpr float kReverseShare = 0.2f;    // backing up tops out at this share of topSpeed
 constexpr float kDirectionSlack = 0.5f;  // units per second that still count as standing
 }  // namespace
 

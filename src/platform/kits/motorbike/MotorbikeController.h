@@ -25,14 +25,14 @@ public:
     std::string steerAxis = "Horizontal";  // read in simple mode
     std::string tiltAxis = "Tilt";         // read in tilt mode
     Weak<WheelCollider> frontWheel, rearWheel;
-    float maxMotorTorque = 600;   // N*m on the rear wheel at full throttle
-    float maxBrakeTorque = 1500;  // N*m on both wheels
-    float reverseTorque = 200;    // N*m when backing up
-    float maxSteerAngle = 30;     // degrees at a standstill
+    float maxMotorTorque = 600;     // N*m on the rear wheel at full throttle
+    float maxBrakeTorque = 1500;    // N*m on both wheels
+    float reverseTorque = 200;      // N*m when backing up
+    float maxSteerAngle = 30;       // degrees at a standstill
     float highSpeedSteerAngle = 8;  // degrees at topSpeed
-    float topSpeed = 30;          // units per second; the motor gives nothing beyond it
-    float boostTorque = 1.6f;     // torque factor while the boost is engaged
-    float boostTopSpeed = 40;     // units per second while boosting
+    float topSpeed = 30;            // units per second; the motor gives nothing beyond it
+    float boostTorque = 1.6f;       // torque factor while the boost is engaged
+    float boostTopSpeed = 40;       // units per second while boosting
     // Speed figure at which each gear hands over to the next; one more gear runs to the top.
     std::vector<float> gearUpSpeeds{30, 55, 80, 105, 130};
     float idleRpm = 900, maxRpm = 5000;

@@ -21,8 +21,8 @@ class World;
 class MotorbikeRider : public Component {
 public:
     bool attached = true;
-    float RestTime = 3;  // seconds the rider lies before getting back on
-    float timer = 0;     // remaining rest time
+    float RestTime = 3;              // seconds the rider lies before getting back on
+    float timer = 0;                 // remaining rest time
     Weak<Component> gameController;  // implements CrashAllowance
     Weak<Component> resetScript;     // implements VehicleResetter
     Weak<AudioSource> crashSound;

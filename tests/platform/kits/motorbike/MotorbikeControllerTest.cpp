@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/kits/motorbike/MotorbikeController.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/kits/motorbike/MotorbikeRig.h"
+#include "platform/prefs/PrefStore.h"
 
 namespace pw::test {
 namespace {
@@ -18,9 +18,9 @@ TEST(MotorbikeGearbox, BandsOfTheSpeedFigure) {
         float rpm, power;
     };
     const Case cases[] = {
-        {0, false, 1, 1000, 0},       {12.5f, false, 1, 3000, 50}, {24.9f, false, 1, 4984, 99.6f},
-        {25, false, 2, 1000, 0},      {35, false, 2, 3000, 50},    {65, false, 4, 1000, 0},
-        {75, false, 4, 3000, 50},     {500, false, 4, 5000, 100},  {10, true, -1, 2600, 40},
+        {0, false, 1, 1000, 0},   {12.5f, false, 1, 3000, 50}, {24.9f, false, 1, 4984, 99.6f},
+        {25, false, 2, 1000, 0},  {35, false, 2, 3000, 50},    {65, false, 4, 1000, 0},
+        {75, false, 4, 3000, 50}, {500, false, 4, 5000, 100},  {10, true, -1, 2600, 40},
         {-3, false, 1, 1000, 0},
     };
     for (const Case& c : cases) {
