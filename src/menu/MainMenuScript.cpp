@@ -7,6 +7,7 @@
 #include "menu/PrefKeys.h"
 #include "menu/SceneLoading.h"
 #include "menu/StoreLinks.h"
+#include "menu/VehiclePrice.h"
 #include "platform/app/AppServices.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -66,6 +67,10 @@ PW_REGISTER(MainMenuScript) {
         .field("handlingPlaceHolder", &M::handlingPlaceHolder)
         .field("vehicleCounter", &M::vehicleCounter)
         .field("vehiclePrices", &M::vehiclePrices)
+        .checkText([](std::string_view price) -> std::optional<std::string> {
+            if (VehiclePrice::parse(price)) return std::nullopt;
+            return "expected a price in whole cash units (decimal digits), got \"" + std::string(price) + "\"";
+        })
         .field("vehiclePricePlaceHolder", &M::vehiclePricePlaceHolder)
         .field("cashPlaceHolder", &M::cashPlaceHolder)
         .field("buyButton", &M::buyButton)

@@ -100,3 +100,34 @@ TEST_F(MenuSceneContentTest, BuildListHoldsEverySceneTheGameCanAskFor) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+TEST(MenuPriceContent, APriceThatIsNotADecimalIntegerFailsTheLoad) {
+    struct Case {
+        const char* price;
+        bool loads;
+    } cases[] = {{"2500", true}, {"0", true}, {"25a", false}, {"-100", false}, {"1.5", false}, {"", false},
+                 {"99999999999", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        World w;
+        SceneManager& scenes = w.system<SceneManager>();
+        scenes.setContentRoot(PARKWAY_CONTENT_DIR);
+        const std::string text = std::string(R"({"objects": [{"name": "Menu", "components": [{"type": "MainMenuScript",
+            "fields": {"vehiclePrices": ["0", ")") + c.price + R"("]}}]}]})";
+        try {
+            scenes.buildSceneNow(text, "scenes/menu.json", 0);
+            EXPECT_TRUE(c.loads);
+        } catch (const SceneLoadError& e) {
+            EXPECT_FALSE(c.loads);
+            EXPECT_EQ(e.jsonPath(), "/objects/0/components/0/fields/vehiclePrices/1");
+            EXPECT_NE(e.detail().find("expected a price"), std::string::npos) << e.detail();
+            EXPECT_TRUE(w.roots().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pw

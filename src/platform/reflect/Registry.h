@@ -67,6 +67,9 @@ struct FieldInfo {
     std::type_index refType = typeid(void);  // component type for ComponentRef (and lists of them)
     std::type_index enumType = typeid(void);
     std::function<void*(Component&)> address;
+    // Content rule for string values (and string list elements): an error text, or nullopt
+    // when the value is fine. The scene loader applies it, so bad content fails the load.
+    std::function<std::optional<std::string>(std::string_view)> checkText;
     // Visits every reference the field holds (refs, lists of refs, binding targets).
     std::function<void(Component&, const std::function<void(WeakBase&)>&)> visitRefs;
 
@@ -196,6 +199,12 @@ public:
                 };
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Adds a content rule to the field declared last (see FieldInfo::checkText).
+    TypeBuilder& checkText(std::function<std::optional<std::string>(std::string_view)> rule) {
+        if (!info_.fields.empty()) info_.fields.back().checkText = std::move(rule);
         return *this;
     }
 

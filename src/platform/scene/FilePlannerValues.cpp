@@ -80,6 +80,8 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
             return readFloat(v, path);
         case FieldKind::String:
             if (!v.is_string()) fail(path, "expected a string, got " + JsonReader::describe(v));
+            if (f.checkText)
+                if (auto problem = f.checkText(v.get_ref<const std::string&>())) fail(path, *problem);
             return v.get<std::string>();
         case FieldKind::Enum: {
             const EnumInfo* e = f.enumInfo();
