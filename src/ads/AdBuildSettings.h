@@ -1,7 +1,7 @@
 #pragma once
-// Ad identifiers that belong to the build, not to a scene: the app's own AdMob application id
+// Ad identifiers of the build: defaults for the app's own AdMob application id
 // and its video-ad game ids, which test mode writes beside the networks' published test units.
-// Replace the application and game ids with the shipped app's before a store build.
+// The shipped values are set in prefabs/ad-manager.json (AdCallerScript.build* fields).
 #include <string_view>
 
 namespace pw {

@@ -22,6 +22,9 @@ PW_REGISTER(AdCallerScript) {
         .field("AdmobInterstitial", &AdCallerScript::AdmobInterstitial)
         .field("AdmobRewardVideo", &AdCallerScript::AdmobRewardVideo)
         .field("VideoAdsId", &AdCallerScript::VideoAdsId)
+        .field("buildAdmobAppId", &AdCallerScript::buildAdmobAppId)
+        .field("buildAndroidVideoAdsId", &AdCallerScript::buildAndroidVideoAdsId)
+        .field("buildIOSVideoAdsId", &AdCallerScript::buildIOSVideoAdsId)
         .op("RequestInterstitial", &AdCallerScript::RequestInterstitial)
         .op("RequestBanner", &AdCallerScript::RequestBanner)
         .op("RequestRewardBasedVideo", &AdCallerScript::RequestRewardBasedVideo)
@@ -79,19 +82,19 @@ void AdCallerScript::Start() {
     }
     if (AndroidTestMode) {
         Log::info("Android Test Mode Ids");
-        AdmobAppId = AdBuildSettings::kAdmobAppId;
+        AdmobAppId = buildAdmobAppId;
         AdmobBanner = AdBuildSettings::kAndroidTestBanner;
         AdmobInterstitial = AdBuildSettings::kAndroidTestInterstitial;
         AdmobRewardVideo = AdBuildSettings::kAndroidTestRewardVideo;
-        VideoAdsId = AdBuildSettings::kAndroidVideoAdsId;
+        VideoAdsId = buildAndroidVideoAdsId;
     }
     if (IOSTestMode) {
         Log::info("IOS Test Mode Ids");
-        AdmobAppId = AdBuildSettings::kAdmobAppId;
+        AdmobAppId = buildAdmobAppId;
         AdmobBanner = AdBuildSettings::kIOSTestBanner;
         AdmobInterstitial = AdBuildSettings::kIOSTestInterstitial;
         AdmobRewardVideo = AdBuildSettings::kIOSTestRewardVideo;
-        VideoAdsId = AdBuildSettings::kIOSVideoAdsId;
+        VideoAdsId = buildIOSVideoAdsId;
     }
     AdNetworks& ads = networks();
     ads.video().initialize(VideoAdsId, AndroidTestMode || IOSTestMode);

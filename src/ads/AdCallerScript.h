@@ -3,6 +3,7 @@
 // store; this component polls them each frame, calls the two ad networks and writes the
 // requests back to 0. One copy survives scene loads; later copies clear the requests when
 // they wake and are removed at the end of the frame they start in.
+#include "ads/AdBuildSettings.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ public:
     std::string AdmobInterstitial;
     std::string AdmobRewardVideo;
     std::string VideoAdsId;
+    // The shipped app's own ids, which test mode writes beside the test units: build settings,
+    // kept in the content (prefabs/ad-manager.json) so a store build changes no code.
+    std::string buildAdmobAppId{AdBuildSettings::kAdmobAppId};
+    std::string buildAndroidVideoAdsId{AdBuildSettings::kAndroidVideoAdsId};
+    std::string buildIOSVideoAdsId{AdBuildSettings::kIOSVideoAdsId};
 
     std::shared_ptr<InterstitialAd> interstitial;
     std::shared_ptr<BannerView> bannerView;

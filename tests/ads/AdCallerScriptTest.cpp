@@ -358,3 +358,22 @@ TEST_F(AdsCallerTest, TheAppInTheBackgroundStopsGameTimeAndComingBackRestartsIt)
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+TEST(AdsCallerBuildIds, TestModeTakesTheAppsOwnIdsFromTheContent) {
+    World world;
+    auto& a = world.createUnbuilt("AdManager").addComponent<AdCallerScript>();
+    a.AndroidTestMode = true;
+    a.buildAdmobAppId = "ca-app-pub-1234567890123456~1234567890";
+    a.buildAndroidVideoAdsId = "7654321";
+    world.activateTree(a.gameObject());
+    world.step(1 / 60.f);
+    EXPECT_EQ(a.AdmobAppId, "ca-app-pub-1234567890123456~1234567890");
+    EXPECT_EQ(a.VideoAdsId, "7654321");
+    EXPECT_EQ(world.system<AdNetworks>().video().gameId(), "7654321");
+}
+
+}  // namespace
+}  // namespace pw
