@@ -50,7 +50,10 @@ AdCallerScript::AdCallerScript(const AdCallerScript& other)
       AdmobBanner(other.AdmobBanner),
       AdmobInterstitial(other.AdmobInterstitial),
       AdmobRewardVideo(other.AdmobRewardVideo),
-      VideoAdsId(other.VideoAdsId) {}
+      VideoAdsId(other.VideoAdsId),
+      buildAdmobAppId(other.buildAdmobAppId),
+      buildAndroidVideoAdsId(other.buildAndroidVideoAdsId),
+      buildIOSVideoAdsId(other.buildIOSVideoAdsId) {}
 
 AdCallerScript* AdCallerScript::instance(World& world) {
     return world.system<AdCallerInstance>().instance.get();

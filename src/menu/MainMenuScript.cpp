@@ -149,14 +149,13 @@ void MainMenuScript::Start() {
     soundStatus = firstRun ? ON : store.getInt(PrefKeys::kSound);
     musicStatus = firstRun ? ON : store.getInt(PrefKeys::kMusic);
 
-    if (AudioSource* music = musicSource.get()) {
-        music->clip = bgMusic;
-        if (musicStatus != ON) {
-            Log::info("Music is off", &gameObject());
-        } else {
-            music->loop = true;
-            music->Play();
-        }
+    AudioSource* music = musicSource.get();
+    if (music) music->clip = bgMusic;
+    if (musicStatus != ON) {
+        Log::info("Music is off", &gameObject());
+    } else if (music) {
+        music->loop = true;
+        music->Play();
     }
     setText(cashPlaceHolder, std::to_string(store.getInt(PrefKeys::kCash)));
 }

@@ -108,7 +108,7 @@ public:
     void rewardoff();
     void NetworkBackButton();
 
-    // ---- level list and vehicle screen (MainMenuSelection.cpp)
+    // ---- level list and vehicle screen (MainMenuScriptSelection.cpp)
     void levelScreenOption(int32_t option);
     void carSelectionOptions(int32_t option);
     void selectLevel(int32_t clickedLevel);

@@ -375,5 +375,21 @@ TEST(AdsCallerBuildIds, TestModeTakesTheAppsOwnIdsFromTheContent) {
     EXPECT_EQ(world.system<AdNetworks>().video().gameId(), "7654321");
 }
 
+TEST(AdsCallerBuildIds, AnInstantiatedCopyKeepsTheBuildsOwnIds) {
+    World world;
+    GameObject& prefab = world.createUnbuilt("AdManager");
+    auto& source = prefab.addComponent<AdCallerScript>();
+    source.IOSTestMode = true;
+    source.buildAdmobAppId = "ca-app-pub-1234567890123456~1234567890";
+    source.buildIOSVideoAdsId = "7654321";
+    world.makeTemplate(prefab);
+    auto* a = world.instantiate(prefab).getComponent<AdCallerScript>();
+    ASSERT_NE(a, nullptr);
+    world.step(1 / 60.f);
+    EXPECT_EQ(a->AdmobAppId, "ca-app-pub-1234567890123456~1234567890");
+    EXPECT_EQ(a->VideoAdsId, "7654321");
+    EXPECT_EQ(world.system<AdNetworks>().admob().appId(), "ca-app-pub-1234567890123456~1234567890");
+}
+
 }  // namespace
 }  // namespace pw

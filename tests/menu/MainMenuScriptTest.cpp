@@ -73,6 +73,17 @@ TEST_F(MenuStartTest, MusicOffAtStartIsSilentUntilSettingsTurnItOn) {
     EXPECT_EQ(music->isPlaying(), false);
 }
 
+TEST_F(MenuStartTest, MusicOffIsLoggedAlsoWithoutAMusicSource) {
+    build([](MainMenuScript& m) { m.musicSource = nullptr; });
+    prefs().setInt(PrefKeys::kSecondTime, 1);
+    prefs().setInt(PrefKeys::kMusic, 1);
+    LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains("Music is off"));
+    op("settingsScreenOptions", 2);  // nothing to start, nothing breaks
+    EXPECT_EQ(key(PrefKeys::kMusic), 0);
+}
+
 TEST_F(MenuStartTest, SoundToggleFlipsTheKeyAndTheOffMarkerOnly) {
     start();
     op("playScreenOptions", 2);

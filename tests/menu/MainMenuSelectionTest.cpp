@@ -5,6 +5,7 @@
 #include "menu/MenuWorld.h"
 #include "menu/PrefKeys.h"
 #include "platform/core/Log.h"
+#include "platform/scene/LoadOperation.h"
 
 namespace pw::test {
 namespace {
@@ -319,6 +320,8 @@ TEST_F(MenuLaunchTest, FreeRoamStaysChosenAfterBackingOutAndIsClearedByTheLaunch
     run(1.0f + 2.0f + 1.5f + 0.5f + 3.5f + 0.1f);
     EXPECT_EQ(key(PrefKeys::kSelectedVehicle), 3);
     EXPECT_FALSE(menu->freeroam);
+    ASSERT_NE(menu->loadingProgress, nullptr);
+    EXPECT_EQ(menu->loadingProgress->buildIndex(), 19);  // free roam, not the confirmed level
 }
 
 TEST_F(MenuLaunchTest, GarageButtonShowsTheVehiclesUntilTheNextScreenUpdate) {

@@ -15,6 +15,7 @@ void AdLedger::record(std::string call) {
 std::deque<std::string> AdLedger::callsSince(uint64_t from) const {
     const uint64_t firstKept = callCount_ - calls_.size();
     if (from < firstKept) from = firstKept;
+    if (from > callCount_) from = callCount_;  // a mark from another ledger: nothing came after it
     return {calls_.begin() + static_cast<std::ptrdiff_t>(from - firstKept), calls_.end()};
 }
 

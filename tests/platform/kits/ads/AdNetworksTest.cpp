@@ -252,6 +252,7 @@ TEST(AdsKitLedger, CallsSinceSurvivesTheCap) {
     const uint64_t late = ledger.callCount();
     ledger.record("last");
     EXPECT_EQ(ledger.callsSince(late), std::deque<std::string>{"last"});
+    EXPECT_TRUE(ledger.callsSince(ledger.callCount() + 100).empty());  // a mark past the end
 }
 
 TEST(AdsKitEvent, HandlersRemovedDuringAnEmitAreSkippedAndAddedOnesWaitForTheNext) {
