@@ -75,7 +75,15 @@ void GameControllerScript::LevelClear() {
 
 void GameControllerScript::clearScreen() {
     PrefStore& prefs = world()->prefs();
-    currentState = GameState::isLevelClear;
+    // A level lost before this screen came up stays lost, also when game time runs again under
+    // the game-over dialog (an app switch, Delay): no bonus, and that dialog stays.
+    if (currentState == GameState::isGameOver) {
+        show(winningText, false);
+        return;
+    }
+    // A scene change chosen on the dialog before this screen came up stands: the bonus is still
+    // paid, but the level-clear dialog must not come back over the loading screen.
+    if (currentState != GameState::isLoading) currentState = GameState::isLevelClear;
     if (SceneLoading::current(*world()) != BuildIndex::kFirstLevel) prefs.setInt(PrefKeys::kOldClear, 1);
     show(winningText, false);
     // Saturates: a store edited up to the top of the range must not wrap to a debt.

@@ -163,6 +163,17 @@ TEST(LevelGameOver, SoonAfterAClearTheBonusNeverComes) {
     rig.run(5.0f);
     EXPECT_EQ(rig.gc->currentState, S::isGameOver);
     EXPECT_EQ(rig.pref("Cash"), 1000);
+    // Nor when game time runs again under the game-over dialog: after an app switch, or Delay.
+    rig.world.setBackground(true);
+    rig.world.step(OutcomeRig::kFrame);
+    rig.world.setBackground(false);
+    rig.run(1.0f);
+    rig.gc->Delay();
+    rig.run(1.0f);
+    EXPECT_EQ(rig.gc->currentState, S::isGameOver);
+    EXPECT_EQ(rig.pref("Cash"), 1000);
+    EXPECT_TRUE(rig.over->activeSelf());
+    EXPECT_FALSE(rig.winning->activeSelf());  // the success banner still goes
     // After the bonus, a game over takes the cash back to the score.
     OutcomeRig late;
     late.world.prefs().setInt("Cash", 1000);

@@ -1,5 +1,5 @@
 #pragma once
-// A level controller with everything Parts of the level start and outcome touch: two vehicle
+// A level controller with everything the level start and outcome touch: two vehicle
 // templates built in code, the start point, the chase camera, the dashboard read-outs, the
 // music and the outcome texts.
 #include <cmath>
