@@ -11,6 +11,23 @@
 #include "platform/ui/GuiPass.h"
 
 namespace pw {
+namespace {
+
+// The object and everything below it, in hierarchy order (parents first).
+std::vector<GameObject*> subtree(GameObject& root) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& children = o->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+}
+
+}  // namespace
 
 World::World()
     : input_(std::make_unique<Input>()), app_(std::make_unique<AppServices>()), gui_(std::make_unique<GuiPass>()) {
@@ -94,16 +111,9 @@ void World::activateTrees(const std::vector<GameObject*>& roots) {
     // Every object of the trees is live and findable before the first Awake runs, so an
     // Awake can find objects further down the scene; then the hooks run in hierarchy order.
     std::vector<GameObject*> order;
-    for (GameObject* root : roots) {
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->template_ || o->live_) continue;
-            order.push_back(o);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-        }
-    }
+    for (GameObject* root : roots)
+        for (GameObject* o : subtree(*root))
+            if (!o->template_ && !o->live_) order.push_back(o);
     for (GameObject* o : order) {
         o->live_ = true;
         o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
@@ -118,13 +128,9 @@ void World::activateTrees(const std::vector<GameObject*>& roots) {
 }
 
 void World::makeTemplate(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    for (GameObject* o : subtree(root)) {
         o->template_ = true;
         o->live_ = false;
-        for (GameObject* c : o->children_) stack.push_back(c);
     }
     root.survivesLoads_ = true;
     refreshActive(root);
@@ -251,21 +257,12 @@ void World::removeNow(const std::vector<Entity*>& entities) {
     std::vector<GameObject*> tops;  // removed objects whose parent stays
     std::vector<Component*> loose;  // removed components whose object stays
     std::unordered_set<const GameObject*> objects;
-    auto collect = [&](GameObject* root) {
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (!objects.insert(o).second) continue;
-            o->removalPending_ = true;
-            for (GameObject* c : o->children_) stack.push_back(c);
-        }
-    };
     for (Entity* e : entities)
-        if (auto* o = dynamic_cast<GameObject*>(e)) {
-            if (!objects.count(o)) {
-                tops.push_back(o);
-                collect(o);
+        if (auto* o = dynamic_cast<GameObject*>(e); o && !objects.count(o)) {
+            tops.push_back(o);
+            for (GameObject* x : subtree(*o)) {
+                objects.insert(x);
+                x->removalPending_ = true;
             }
         }
     // A top inside another top's subtree is not a top.
@@ -279,14 +276,7 @@ void World::removeNow(const std::vector<Entity*>& entities) {
 
     // OnDisable first, then OnDestroy, as an object that goes inactive and then away.
     for (GameObject* o : tops) {
-        o->live_ = false;
-        std::vector<GameObject*> stack{o};
-        while (!stack.empty()) {
-            GameObject* x = stack.back();
-            stack.pop_back();
-            x->live_ = false;
-            for (GameObject* c : x->children_) stack.push_back(c);
-        }
+        for (GameObject* x : subtree(*o)) x->live_ = false;
         refreshActive(*o);
     }
     for (Component* c : loose) {
@@ -297,15 +287,9 @@ void World::removeNow(const std::vector<Entity*>& entities) {
         }
     }
     std::vector<Component*> dying = loose;
-    for (GameObject* o : tops) {
-        std::vector<GameObject*> stack{o};
-        while (!stack.empty()) {
-            GameObject* x = stack.back();
-            stack.pop_back();
+    for (GameObject* o : tops)
+        for (GameObject* x : subtree(*o))
             for (Component* c : x->components_) dying.push_back(c);
-            for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
-        }
-    }
     for (Component* c : dying) {
         c->removalPending_ = true;
         if (c->awakened_) c->OnDestroy();
@@ -313,19 +297,13 @@ void World::removeNow(const std::vector<Entity*>& entities) {
     // Hooks may have added components to dying objects; gather the final lists.
     dying = loose;
     std::vector<GameObject*> dyingObjects;
-    for (GameObject* o : tops) {
-        std::vector<GameObject*> stack{o};
-        while (!stack.empty()) {
-            GameObject* x = stack.back();
-            stack.pop_back();
+    for (GameObject* o : tops)
+        for (GameObject* x : subtree(*o)) {
             dyingObjects.push_back(x);
             for (Component* c : x->components_) dying.push_back(c);
-            for (GameObject* c : x->children_) stack.push_back(c);
         }
-    }
     if (dying.empty() && dyingObjects.empty()) return;
     std::unordered_set<const Component*> dyingSet(dying.begin(), dying.end());
-    std::unordered_set<const GameObject*> dyingObjSet(dyingObjects.begin(), dyingObjects.end());
 
     for (auto it = routines_.begin(); it != routines_.end();) {
         Component* owner = it->second.owner.get();

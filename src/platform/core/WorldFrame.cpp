@@ -133,9 +133,10 @@ bool World::isScheduled(const Component& owner, std::string_view name) const {
 }
 
 void World::runDueTasks() {
-    std::vector<Task> later;  // made this frame: they run in a later one
+    // A task made this frame never runs in it: one due by its making goes to the FIFO and waits
+    // there (frameMade), any other is due after the current time.
     while (true) {
-        // Oldest first across the heap and the FIFO; FIFO tasks made this frame wait.
+        // Oldest first across the heap and the FIFO.
         const bool heapDue = !tasks_.empty() && tasks_.top().due <= time_ + kTimeEpsilon;
         const bool soonDue = !soon_.empty() && soon_.front().frameMade < frame_;
         if (!heapDue && !soonDue) break;
@@ -146,10 +147,6 @@ void World::runDueTasks() {
         } else {
             t = tasks_.top();
             tasks_.pop();
-        }
-        if (t.frameMade == frame_) {
-            later.push_back(t);
-            continue;
         }
         switch (t.kind) {
             case TaskKind::Call: {
@@ -194,7 +191,6 @@ void World::runDueTasks() {
         bool holds = it->second.until();
         if (holds) resumeRoutine(id);
     }
-    for (const Task& t : later) tasks_.push(t);
 }
 
 // ---------------------------------------------------------------- routines
