@@ -29,6 +29,13 @@ std::pair<std::string, std::string> splitTypeMember(const std::string& text) {
     return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
+// The first component of the type on the object that is not being removed.
+Component* firstOfType(const GameObject& object, const TypeInfo& type) {
+    for (Component* c : object.components())
+        if (!c->removalPending() && type.isInstance(*c)) return c;
+    return nullptr;
+}
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -220,11 +227,7 @@ void Runner::call(const cmd::Call& c) {
         if (!type)
             fail(kScriptError, "\"" + c.target.text + "\" is an object: name the operation as Type.operation, got \"" +
                                    c.operation + "\"");
-        for (Component* each : object.components())
-            if (!each->removalPending() && type->isInstance(*each)) {
-                component = each;
-                break;
-            }
+        component = firstOfType(object, *type);
         if (!component) fail(kScriptError, objectPath(object) + " has no " + typeName);
         opName = member;
     }
@@ -255,11 +258,7 @@ Runner::FieldAt Runner::fieldFor(const Target& target, const std::string& field,
         if (!type)
             fail(kScriptError,
                  "\"" + target.text + "\" is an object: name the field as Type.field, got \"" + field + "\"");
-        for (Component* each : object->components())
-            if (!each->removalPending() && type->isInstance(*each)) {
-                component = each;
-                break;
-            }
+        component = firstOfType(*object, *type);
         if (!component) {
             const std::string why = objectPath(*object) + " has no " + typeName;
             if (forExpect) fail(kExpectationFailed, "expected " + target.text + " " + field + ", got none: " + why);

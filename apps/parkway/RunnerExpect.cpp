@@ -13,15 +13,6 @@
 namespace pw::runner {
 namespace {
 
-std::string quoteText(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 const char* boolText(bool b) {
     return b ? "true" : "false";
 }

@@ -53,6 +53,11 @@ public:
         if (!v) throw ScriptError(0, std::string(what) + " \"" + text(i) + "\" is not a number");
         return *v;
     }
+    // Three numbers from i on: a position.
+    Vec3 vec3(size_t i) const {
+        return Vec3(static_cast<float>(number(i, "x")), static_cast<float>(number(i + 1, "y")),
+                    static_cast<float>(number(i + 2, "z")));
+    }
     bool flag(size_t i) const {
         if (text(i) == "true") return true;
         if (text(i) == "false") return false;
@@ -121,9 +126,7 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (what == "position") {
         Args a(rest, "expect position TARGET X Y Z [TOLERANCE]");
         a.count(4, 5);
-        cmd::ExpectPosition e{a.target(0),
-                              Vec3(static_cast<float>(a.number(1, "x")), static_cast<float>(a.number(2, "y")),
-                                   static_cast<float>(a.number(3, "z")))};
+        cmd::ExpectPosition e{a.target(0), a.vec3(1)};
         if (a.size() == 5) e.tolerance = static_cast<float>(a.number(4, "tolerance"));
         if (!(e.tolerance >= 0)) throw ScriptError(0, "tolerance must be 0 or more");
         return e;
@@ -223,10 +226,7 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
     if (name == "move") {
         Args a(tokens, "move TARGET X Y Z [YAW]");
         a.count(4, 5);
-        cmd::Move m{a.target(0),
-                    Vec3(static_cast<float>(a.number(1, "x")), static_cast<float>(a.number(2, "y")),
-                         static_cast<float>(a.number(3, "z"))),
-                    std::nullopt};
+        cmd::Move m{a.target(0), a.vec3(1), std::nullopt};
         if (a.size() == 5) m.yaw = static_cast<float>(a.number(4, "yaw"));
         return m;
     }

@@ -1,5 +1,7 @@
 #include "ads/AdCallerScript.h"
 
+#include <utility>
+
 #include "ads/AdBuildSettings.h"
 #include "menu/PrefKeys.h"
 #include "menu/SceneLoading.h"

@@ -3,11 +3,11 @@
 // store; this component polls them each frame, calls the two ad networks and writes the
 // requests back to 0. One copy survives scene loads; later copies clear the requests when
 // they wake and are removed at the end of the frame they start in.
-#include "ads/AdBuildSettings.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "ads/AdBuildSettings.h"
 #include "platform/core/Component.h"
 #include "platform/kits/KitEvent.h"
 #include "platform/kits/ads/VideoAdNetwork.h"

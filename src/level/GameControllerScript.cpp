@@ -122,14 +122,9 @@ PW_REGISTER(GameControllerScript) {
         .op("showProgress", &G::showProgress);
 }
 
-namespace {
-void show(const Weak<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
+void GameControllerScript::showAll(const std::vector<Weak<GameObject>>& objects, bool on) {
+    for (const auto& o : objects) setActive(o, on);
 }
-void showAll(const std::vector<Weak<GameObject>>& objects, bool on) {
-    for (const auto& o : objects) show(o, on);
-}
-}  // namespace
 
 // ---- engine hooks
 
@@ -142,13 +137,13 @@ void GameControllerScript::Start() {
     prefs.setInt(PrefKeys::kBannerAd, 2);
     if (!musiclist.empty()) {
         const int pick = world()->random().range(0, static_cast<int>(musiclist.size()));
-        show(musiclist[static_cast<size_t>(pick)], true);
+        setActive(musiclist[static_cast<size_t>(pick)], true);
     }
     for (auto* t : {&textforRestart1, &textforRestart2, &textforRestart3, &textforRestart4, &loadingscreenforrestart,
                     &text1, &text2, &text3, &text4})
-        show(*t, false);
+        setActive(*t, false);
     for (int32_t scheme : {kButtons, kTilt, kJoystick}) prefs.setInt(schemeKey(scheme), 0);
-    show(MiniMap, false);
+    setActive(MiniMap, false);
     prefs.setInt(PrefKeys::kScore, prefs.getInt(PrefKeys::kCash));
     UpdateTime();
     InvokeRepeating("UpdateTime", kScoreTick, kScoreTick);
@@ -170,7 +165,7 @@ void GameControllerScript::Start() {
             music->loop = false;
             music->Play();
         }
-    if (const int32_t mode = prefs.getInt(PrefKeys::kMode); mode == 1 || mode == 0) show(fences, mode == 1);
+    if (const int32_t mode = prefs.getInt(PrefKeys::kMode); mode == 1 || mode == 0) setActive(fences, mode == 1);
     instPlayer(prefs.getInt(PrefKeys::kSelectedVehicle));
 }
 
@@ -191,9 +186,9 @@ void GameControllerScript::SwitchStates() {
     if (state >= 0 && state <= static_cast<int32_t>(GameState::isLoading)) {
         const Weak<GameObject>* dialogs[] = {&objectiveDialogue, &controlDialogue,    &gameplayDialogue,
                                              &pauseDialogue,     &levelClearDialogue, &gameOverDialogue};
-        for (int32_t i = 0; i < 6; ++i) show(*dialogs[i], i == state);
+        for (int32_t i = 0; i < 6; ++i) setActive(*dialogs[i], i == state);
         // The loading screen is only ever switched on: nothing follows it in this scene.
-        if (currentState == GameState::isLoading) show(loadingDialogue, true);
+        if (currentState == GameState::isLoading) setActive(loadingDialogue, true);
     }
     if (!world()->input().getKeyDown(Key::Escape)) return;
     if (currentState == GameState::isGamePlay)
@@ -208,7 +203,7 @@ void GameControllerScript::controlSelectionFunction() {
     if (currentState != GameState::isObjective) return;  // the player already went on
     currentState = GameState::isControlSelection;
     showAll(objectiveElements, false);
-    show(controlDialogue, true);
+    setActive(controlDialogue, true);
 }
 
 void GameControllerScript::selectControls(int32_t controlsType) {
@@ -218,7 +213,7 @@ void GameControllerScript::selectControls(int32_t controlsType) {
 
 void GameControllerScript::switchToPlayMode() {
     if (currentState != GameState::isControlSelection) return;
-    show(controlDialogue, false);
+    setActive(controlDialogue, false);
     ToggleControlElements(true);
     currentState = GameState::isGamePlay;
     SetControls();
@@ -239,22 +234,22 @@ std::string_view GameControllerScript::schemeKey(int32_t controlType) {
 
 void GameControllerScript::SetControls() {
     world()->prefs().setInt(schemeKey(typeOfControl_), 1);
-    show(typeOfControl_ == kTilt ? tiltgaspanel : typeOfControl_ == kButtons ? buttongaspanel : joystickgaspanel, true);
+    setActive(typeOfControl_ == kTilt ? tiltgaspanel : typeOfControl_ == kButtons ? buttongaspanel : joystickgaspanel, true);
     applyInputMode();
 }
 
 void GameControllerScript::ToggleControlElements(bool on) {
     if (!on) {
         showAll(controls, false);
-        show(buttonControls, false);
-        show(tiltControls, false);
+        setActive(buttonControls, false);
+        setActive(tiltControls, false);
         return;
     }
     if (typeOfControl_ < kButtons || typeOfControl_ > kJoystick) return;
-    show(MiniMap, true);
-    show(buttonControls, typeOfControl_ == kButtons);
-    show(tiltControls, typeOfControl_ == kTilt);
-    show(steeringControls, typeOfControl_ == kJoystick);
+    setActive(MiniMap, true);
+    setActive(buttonControls, typeOfControl_ == kButtons);
+    setActive(tiltControls, typeOfControl_ == kTilt);
+    setActive(steeringControls, typeOfControl_ == kJoystick);
     showAll(controls, true);
 }
 
@@ -264,7 +259,7 @@ void GameControllerScript::pauseGame() {
     PrefStore& prefs = world()->prefs();
     prefs.setInt(PrefKeys::kPauseAd, 1);
     prefs.setInt(PrefKeys::kOldPause, 1);
-    show(pauseDialogue, true);
+    setActive(pauseDialogue, true);
     currentState = GameState::isPause;
     ToggleControlElements(false);
     world()->setTimeScale(0);
@@ -276,7 +271,7 @@ void GameControllerScript::pauseElements(int32_t action) {
         case 2:
             world()->setTimeScale(1);
             currentState = GameState::isGamePlay;
-            show(pauseDialogue, false);
+            setActive(pauseDialogue, false);
             ToggleControlElements(true);
             if (world()->prefs().getInt(PrefKeys::kSound) == 0) setVolume(1);
             break;
@@ -323,7 +318,7 @@ void GameControllerScript::loadScene(int32_t buildIndex) {
 }
 
 void GameControllerScript::showProgress() {
-    show(loadingBG, true);
+    setActive(loadingBG, true);
     // One figure per controller: a second press follows the newer load instead of doubling the pace.
     StopCoroutine(progressRoutine_);
     progressRoutine_ = StartCoroutine(SceneLoading::showProgress(counter, loadingProgress));
@@ -387,51 +382,50 @@ void GameControllerScript::setVolume(float volume) {
 
 // ---- hint sequences: texts over the loading screen, then the load
 
+void GameControllerScript::showHint(const HintTexts& texts, size_t k) {
+    for (size_t i = 0; i < k && i < texts.size(); ++i) setActive(*texts[i], false);
+    if (k < texts.size()) setActive(*texts[k], true);
+}
+
 void GameControllerScript::textoneshow() {
-    show(text1, true);
+    showHint(nextLevelHints(), 0);
     Invoke("texttwoshow", wait2);
 }
 void GameControllerScript::texttwoshow() {
-    show(text1, false);
-    show(text2, true);
+    showHint(nextLevelHints(), 1);
     Invoke("textthreeshow", wait3);
 }
 void GameControllerScript::textthreeshow() {
-    showAll({text1, text2}, false);
-    show(text3, true);
+    showHint(nextLevelHints(), 2);
     Invoke("textfourshow", wait4);
 }
 void GameControllerScript::textfourshow() {
-    showAll({text1, text2, text3}, false);
-    show(text4, true);
+    showHint(nextLevelHints(), 3);
     Invoke("end", kLastHintTime);
 }
 void GameControllerScript::end() {
-    showAll({text1, text2, text3, text4}, false);
+    showHint(nextLevelHints(), 4);
     loadingProgress = SceneLoading::load(*world(), BuildIndex::next(SceneLoading::current(*world())));
 }
 
 void GameControllerScript::textoneshowR() {
-    show(textforRestart1, true);
+    showHint(replayHints(), 0);
     Invoke("texttwoshowR", waitforrestaret2);
 }
 void GameControllerScript::texttwoshowR() {
-    show(textforRestart1, false);
-    show(textforRestart2, true);
+    showHint(replayHints(), 1);
     Invoke("textthreeshowR", waitforrestaret3);
 }
 void GameControllerScript::textthreeshowR() {
-    showAll({textforRestart1, textforRestart2}, false);
-    show(textforRestart3, true);
+    showHint(replayHints(), 2);
     Invoke("textfourshowR", waitforrestaret4);
 }
 void GameControllerScript::textfourshowR() {
-    showAll({textforRestart1, textforRestart2, textforRestart3}, false);
-    show(textforRestart4, true);
+    showHint(replayHints(), 3);
     Invoke("endR", kLastRestartHintTime);
 }
 void GameControllerScript::endR() {
-    showAll({textforRestart1, textforRestart2, textforRestart3, textforRestart4}, false);
+    showHint(replayHints(), 4);
     loadingProgress = SceneLoading::load(*world(), SceneLoading::current(*world()));
 }
 

@@ -3,6 +3,8 @@
 // dialog that belongs to it, the control schemes, pause and the scene changes of the dialogs;
 // the vehicle spawn with its gauges and camera (GameControllerScriptSpawn.cpp); score, level
 // clear and game over (GameControllerScriptOutcome.cpp).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -166,6 +168,15 @@ public:
     int32_t crashAllowance() const override { return crashesThreshold; }
 
 private:
+    // The hint texts of a sequence, in showing order.
+    using HintTexts = std::array<const Weak<GameObject>*, 4>;
+    HintTexts nextLevelHints() const { return {&text1, &text2, &text3, &text4}; }
+    HintTexts replayHints() const { return {&textforRestart1, &textforRestart2, &textforRestart3, &textforRestart4}; }
+    // Hint k comes on and the ones before it go off; k == 4 leaves them all off.
+    static void showHint(const HintTexts& texts, size_t k);
+
+    static void showAll(const std::vector<Weak<GameObject>>& objects, bool on);
+
     void loadScene(int32_t buildIndex);
     void setVolume(float volume);
     void updateDashboard();

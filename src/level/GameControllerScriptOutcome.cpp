@@ -20,12 +20,6 @@
 
 namespace pw {
 
-namespace {
-void show(const Weak<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-}  // namespace
-
 // ---- every frame
 
 float GameControllerScript::lifeFill(int32_t crashes) {
@@ -40,7 +34,7 @@ std::optional<Color> GameControllerScript::lifeColor(float fill) {
 
 void GameControllerScript::updateDashboard() {
     const int32_t nos = world()->prefs().getInt(PrefKeys::kNOS);
-    if (nos == 1 || nos == 0) show(nospanel, nos == 1);
+    if (nos == 1 || nos == 0) setActive(nospanel, nos == 1);
     if (Image* fill = lifeBarFill.get()) {
         const float amount = lifeFill(MotorbikeRider::crashesCount(*world()));
         fill->setFillAmount(amount);
@@ -57,14 +51,14 @@ void GameControllerScript::UpdateTime() {
 
 void GameControllerScript::LevelClear() {
     PrefStore& prefs = world()->prefs();
-    show(backgroundmusicsstop, false);
+    setActive(backgroundmusicsstop, false);
     if (prefs.getInt(PrefKeys::kMusic) == 0)
         if (AudioSource* music = bgMusic.get()) {
             music->clip = winningSound;
             music->loop = false;
             music->Play();
         }
-    show(winningText, true);
+    setActive(winningText, true);
     ToggleControlElements(false);
     PrefKeys::raiseLevelProgress(prefs, PrefKeys::kLevelsClearedAmature, SceneLoading::current(*world()),
                                  PrefKeys::kCareerLevelCap);
@@ -78,14 +72,14 @@ void GameControllerScript::clearScreen() {
     // A level lost before this screen came up stays lost, also when game time runs again under
     // the game-over dialog (an app switch, Delay): no bonus, and that dialog stays.
     if (currentState == GameState::isGameOver) {
-        show(winningText, false);
+        setActive(winningText, false);
         return;
     }
     // A scene change chosen on the dialog before this screen came up stands: the bonus is still
     // paid, but the level-clear dialog must not come back over the loading screen.
     if (currentState != GameState::isLoading) currentState = GameState::isLevelClear;
     if (SceneLoading::current(*world()) != BuildIndex::kFirstLevel) prefs.setInt(PrefKeys::kOldClear, 1);
-    show(winningText, false);
+    setActive(winningText, false);
     // Saturates: a store edited up to the top of the range must not wrap to a debt.
     const int64_t sum = static_cast<int64_t>(prefs.getInt(PrefKeys::kCash)) + kLevelClearBonus;
     const auto cash = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
@@ -101,14 +95,14 @@ void GameControllerScript::gameOver() {
     world()->setTimeScale(0);
     if (AudioSource* music = bgMusic.get()) music->clip = nullptr;
     ToggleControlElements(false);
-    show(gameOverDialogue, true);
+    setActive(gameOverDialogue, true);
     prefs.setInt(PrefKeys::kCash, prefs.getInt(PrefKeys::kScore));
 }
 
 // ---- buttons
 
 void GameControllerScript::Delay() {
-    show(loadingscreenforrestart, true);
+    setActive(loadingscreenforrestart, true);
     world()->setTimeScale(1);
     Invoke("textoneshowR", waitforrestaret1);
 }

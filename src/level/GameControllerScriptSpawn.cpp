@@ -52,7 +52,7 @@ void GameControllerScript::instPlayer(int32_t index) {
         shadow->followTransform = nullptr;
     }
 
-    if (GameObject* cam = cameraObj.get()) cam->setActive(true);
+    setActive(cameraObj, true);
     SetCamera();
 }
 
@@ -76,7 +76,7 @@ void GameControllerScript::applyInputMode() {
 }
 
 void GameControllerScript::LoadingScreenOff() {
-    if (GameObject* cover = LoadedScreen.get()) cover->setActive(false);
+    setActive(LoadedScreen, false);
 }
 
 }  // namespace pw

@@ -132,10 +132,10 @@ void MainMenuScript::Start() {
     store.setInt(PrefKeys::kBannerAd, 2);  // no banner in the menu
 
     // The privacy panel opens only on request; remember that the menu has run once.
-    show(privacypanel, false);
+    setActive(privacypanel, false);
     if (store.getInt(PrefKeys::kOneTimePrivacyPanel) == 0) store.setInt(PrefKeys::kOneTimePrivacyPanel, 1);
 
-    show(rewardcanvas, false);
+    setActive(rewardcanvas, false);
     showCash();
 
     world()->setTimeScale(1);
@@ -184,16 +184,16 @@ void MainMenuScript::Update() {
         case MainMenuState::TimerSelectionScreen:
             GameStateUpdate(4);
             if (back) {
-                show(vehicleSelectionCanvas, false);
-                show(TimeTrailLevels, true);
+                setActive(vehicleSelectionCanvas, false);
+                setActive(TimeTrailLevels, true);
             }
             break;
         case MainMenuState::VehicleSelectionScreen:
             GameStateUpdate(5);
             if (back) {
-                show(vehicleSelectionCanvas, false);
+                setActive(vehicleSelectionCanvas, false);
                 currentState = MainMenuState::LevelSelectionScreen;
-                show(levelScreenCanvas, true);
+                setActive(levelScreenCanvas, true);
             }
             break;
         case MainMenuState::LoadingScreen:
@@ -220,17 +220,17 @@ void MainMenuScript::playScreenOptions(int32_t option) {
             break;
         case 1: {
             const int32_t open = prefs().getInt(PrefKeys::kLevelsClearedAmature);
-            if (open > 4) show(freeRoamActivate, false);
-            if (open > 6) show(proModeActivate, false);
+            if (open > 4) setActive(freeRoamActivate, false);
+            if (open > 6) setActive(proModeActivate, false);
             currentState = MainMenuState::ModeSelectionScreen;
-            show(playScreenCanvas, false);
-            show(ModeSelectionCanvas, true);
+            setActive(playScreenCanvas, false);
+            setActive(ModeSelectionCanvas, true);
             break;
         }
         case 2:
             currentState = MainMenuState::SettingsScreen;
-            show(playScreenCanvas, false);
-            show(settingsScreenCanvas, true);
+            setActive(playScreenCanvas, false);
+            setActive(settingsScreenCanvas, true);
             showElement(soundOnOff, soundStatus, true);
             showElement(musicOnOff, musicStatus, true);
             break;
@@ -305,8 +305,8 @@ void MainMenuScript::modeSelectionScreenOptions(int32_t option) {
     switch (option) {
         case 0:
             currentState = MainMenuState::PlayScreen;
-            show(ModeSelectionCanvas, false);
-            show(playScreenCanvas, true);
+            setActive(ModeSelectionCanvas, false);
+            setActive(playScreenCanvas, true);
             break;
         case 1:
             if (store.getInt(PrefKeys::kMode) != 1) break;
@@ -317,8 +317,8 @@ void MainMenuScript::modeSelectionScreenOptions(int32_t option) {
             updateVehicle(vehicleCounter);
             updateCashOptions(vehicleCounter);
             currentState = MainMenuState::VehicleSelectionScreen;
-            show(vehicleSelectionCanvas, true);
-            show(ModeSelectionCanvas, false);
+            setActive(vehicleSelectionCanvas, true);
+            setActive(ModeSelectionCanvas, false);
             updateLevels();
             break;
         case 2:
@@ -326,9 +326,9 @@ void MainMenuScript::modeSelectionScreenOptions(int32_t option) {
             ToggleTimeMode = true;
             currentState = MainMenuState::LevelSelectionScreen;
             updateLevels();
-            show(ModeSelectionCanvas, false);
+            setActive(ModeSelectionCanvas, false);
             showCash();
-            show(levelScreenCanvas, true);
+            setActive(levelScreenCanvas, true);
             logMode();
             break;
         case 3:
@@ -339,9 +339,9 @@ void MainMenuScript::modeSelectionScreenOptions(int32_t option) {
             break;
         case 5:
             currentState = MainMenuState::ModeSelectionScreen;
-            show(ModeSelectionCanvas, true);
+            setActive(ModeSelectionCanvas, true);
             showCash();
-            show(playScreenCanvas, false);
+            setActive(playScreenCanvas, false);
             logMode();
             break;
         case 6:
@@ -349,19 +349,19 @@ void MainMenuScript::modeSelectionScreenOptions(int32_t option) {
             store.setInt(PrefKeys::kMode, 0);
             ToggleTimeMode = false;
             updateLevels();
-            show(ModeSelectionCanvas, false);
+            setActive(ModeSelectionCanvas, false);
             showCash();
-            show(TimeTrailLevels, true);
+            setActive(TimeTrailLevels, true);
             break;
         case 8:
             currentState = MainMenuState::ModeSelectionScreen;
-            show(ModeSelectionCanvas, true);
-            show(levelScreenCanvas, false);
+            setActive(ModeSelectionCanvas, true);
+            setActive(levelScreenCanvas, false);
             break;
         default:  // 7, and anything unknown: back from the time-trial list
             currentState = MainMenuState::ModeSelectionScreen;
-            show(TimeTrailLevels, false);
-            show(ModeSelectionCanvas, true);
+            setActive(TimeTrailLevels, false);
+            setActive(ModeSelectionCanvas, true);
             break;
     }
 }
@@ -372,13 +372,13 @@ void MainMenuScript::GameStateUpdate(int32_t state) {
         return;
     }
     const auto s = static_cast<MainMenuState>(state);
-    show(playScreenCanvas, s == MainMenuState::PlayScreen);
-    show(settingsScreenCanvas, s == MainMenuState::SettingsScreen);
-    show(ModeSelectionCanvas, s == MainMenuState::ModeSelectionScreen);
-    show(levelScreenCanvas, s == MainMenuState::LevelSelectionScreen);
-    show(vehicleSelectionCanvas, s == MainMenuState::VehicleSelectionScreen);
-    show(loadingScrenCanvas, s == MainMenuState::LoadingScreen);
-    if (s == MainMenuState::TimerSelectionScreen) show(TimeTrailLevels, true);
+    setActive(playScreenCanvas, s == MainMenuState::PlayScreen);
+    setActive(settingsScreenCanvas, s == MainMenuState::SettingsScreen);
+    setActive(ModeSelectionCanvas, s == MainMenuState::ModeSelectionScreen);
+    setActive(levelScreenCanvas, s == MainMenuState::LevelSelectionScreen);
+    setActive(vehicleSelectionCanvas, s == MainMenuState::VehicleSelectionScreen);
+    setActive(loadingScrenCanvas, s == MainMenuState::LoadingScreen);
+    if (s == MainMenuState::TimerSelectionScreen) setActive(TimeTrailLevels, true);
 }
 
 void MainMenuScript::ExitfromGame() {
@@ -386,44 +386,44 @@ void MainMenuScript::ExitfromGame() {
 }
 
 void MainMenuScript::privacyOn() {
-    show(privacypanel, true);
+    setActive(privacypanel, true);
 }
 
 void MainMenuScript::privacyaccept() {
     prefs().setInt(PrefKeys::kGDPRConstent, 1);
-    show(privacypanel, false);
+    setActive(privacypanel, false);
 }
 
 void MainMenuScript::privacydeclined() {
     prefs().setInt(PrefKeys::kGDPRConstent, 0);
-    show(privacypanel, false);
+    setActive(privacypanel, false);
 }
 
 // ---- hint sequence and launch
 
 void MainMenuScript::textoneshow() {
-    show(text1, true);
+    setActive(text1, true);
     Invoke("texttwoshow", wait2);
 }
 
 void MainMenuScript::texttwoshow() {
-    show(text1, false);
-    show(text2, true);
+    setActive(text1, false);
+    setActive(text2, true);
     Invoke("textthreeshow", wait3);
 }
 
 void MainMenuScript::textthreeshow() {
-    show(text1, false);
-    show(text2, false);
-    show(text3, true);
+    setActive(text1, false);
+    setActive(text2, false);
+    setActive(text3, true);
     Invoke("textfourshow", wait4);
 }
 
 void MainMenuScript::textfourshow() {
-    show(text1, false);
-    show(text2, false);
-    show(text3, false);
-    show(text4, true);
+    setActive(text1, false);
+    setActive(text2, false);
+    setActive(text3, false);
+    setActive(text4, true);
     Invoke("end", kLastHintSeconds);
 }
 
@@ -465,12 +465,8 @@ PrefStore& MainMenuScript::prefs() const {
     return world()->prefs();
 }
 
-void MainMenuScript::show(const Weak<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-
 void MainMenuScript::showElement(const std::vector<Weak<GameObject>>& list, int32_t index, bool on) {
-    if (index >= 0 && static_cast<size_t>(index) < list.size()) show(list[static_cast<size_t>(index)], on);
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) setActive(list[static_cast<size_t>(index)], on);
 }
 
 void MainMenuScript::setText(const Weak<Text>& text, const std::string& value) {
@@ -482,9 +478,9 @@ void MainMenuScript::showCash() {
 }
 
 void MainMenuScript::backToPlayScreen(const Weak<GameObject>& from) {
-    show(from, false);
+    setActive(from, false);
     currentState = MainMenuState::PlayScreen;
-    show(playScreenCanvas, true);
+    setActive(playScreenCanvas, true);
 }
 
 void MainMenuScript::openURL(const std::optional<std::string>& address, const char* what) {

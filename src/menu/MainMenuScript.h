@@ -132,7 +132,6 @@ public:
 
 private:
     PrefStore& prefs() const;
-    static void show(const Weak<GameObject>& object, bool on);
     static void showElement(const std::vector<Weak<GameObject>>& list, int32_t index, bool on);
     static void setText(const Weak<Text>& text, const std::string& value);
     void showCash();

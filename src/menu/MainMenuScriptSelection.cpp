@@ -38,8 +38,8 @@ void MainMenuScript::levelScreenOption(int32_t option) {
     switch (option) {
         case 0:
             currentState = MainMenuState::ModeSelectionScreen;
-            show(levelScreenCanvas, false);
-            show(ModeSelectionCanvas, true);
+            setActive(levelScreenCanvas, false);
+            setActive(ModeSelectionCanvas, true);
             break;
         case 1:
             store.setInt(PrefKeys::kLoadLevel, store.getInt(PrefKeys::kMode) == 1
@@ -78,7 +78,7 @@ void MainMenuScript::selectLevel(int32_t clickedLevel) {
 }
 
 void MainMenuScript::updateSelectedLevel(int32_t level) {
-    for (const auto& highlight : selectedTextures) show(highlight, false);
+    for (const auto& highlight : selectedTextures) setActive(highlight, false);
     showElement(selectedTextures, level, true);
     if (Text* t = levelNumberText.get()) t->text = "Level " + std::to_string(level + 1);
 
@@ -102,17 +102,17 @@ void MainMenuScript::updateLevels() {
 }
 
 void MainMenuScript::gurageselection() {
-    show(levelScreenCanvas, false);
-    show(vehicleSelectionCanvas, true);
+    setActive(levelScreenCanvas, false);
+    setActive(vehicleSelectionCanvas, true);
 }
 
 // ---- vehicle screen
 
 void MainMenuScript::openVehicleScreen() {
     currentState = MainMenuState::VehicleSelectionScreen;
-    show(levelScreenCanvas, false);
-    show(TimeTrailLevels, false);
-    show(vehicleSelectionCanvas, true);
+    setActive(levelScreenCanvas, false);
+    setActive(TimeTrailLevels, false);
+    setActive(vehicleSelectionCanvas, true);
     // The details follow the preview on show, so a vehicle left on show from an earlier visit
     // is never presented under another vehicle's name and price.
     updateVehicle(vehicleCounter);
@@ -126,20 +126,20 @@ void MainMenuScript::carSelectionOptions(int32_t option) {
     switch (option) {
         case 0:
             if (ToggleTimeMode) {
-                show(levelScreenCanvas, true);
+                setActive(levelScreenCanvas, true);
                 currentState = MainMenuState::LevelSelectionScreen;
             } else {
-                show(TimeTrailLevels, true);
+                setActive(TimeTrailLevels, true);
                 currentState = MainMenuState::TimerSelectionScreen;
             }
-            show(vehicleSelectionCanvas, false);
+            setActive(vehicleSelectionCanvas, false);
             break;
         case 1:
             if (currentState == MainMenuState::LoadingScreen) break;  // a second tap: one launch only
             if (store.getInt(PrefKeys::vehicle(vehicleCounter)) == 1) {
                 currentState = MainMenuState::LoadingScreen;
-                show(vehicleSelectionCanvas, false);
-                show(loadingScrenCanvas, true);
+                setActive(vehicleSelectionCanvas, false);
+                setActive(loadingScrenCanvas, true);
                 Invoke("textoneshow", wait1);
             } else {
                 showMessage(selectVehicleMessage);
@@ -199,7 +199,7 @@ void MainMenuScript::updateCashOptions(int32_t veh) {
     setText(cashPlaceHolder, std::to_string(prefs().getInt(PrefKeys::kCash)));
     // A vehicle without a valid price is not for sale (the error was reported at load).
     const bool forSale = prefs().getInt(PrefKeys::vehicle(veh)) == 0 && priceOf(veh).has_value();
-    show(buyButton, forSale);
+    setActive(buyButton, forSale);
 }
 
 std::optional<int32_t> MainMenuScript::priceOf(int32_t k) const {
@@ -253,7 +253,7 @@ void MainMenuScript::checkingpanel() {
     const int32_t k = vehicleCounter;
     if (k > kLockPanels || k < 0) return;  // vehicles past the seventh have no lock panel
     const bool locked = k > 0 && prefs().getInt(kReleaseKeys[static_cast<size_t>(k - 1)]) == 0;
-    for (int32_t p = 1; p <= kLockPanels; ++p) show(lockPanel(p), locked && p == k);
+    for (int32_t p = 1; p <= kLockPanels; ++p) setActive(lockPanel(p), locked && p == k);
 }
 
 void MainMenuScript::messageshowforbike1() {
@@ -287,7 +287,7 @@ void MainMenuScript::showMessage(const std::string& message) {
 }
 
 void MainMenuScript::BuyMessageDestroy() {
-    show(displayMessageText, false);
+    setActive(displayMessageText, false);
 }
 
 // ---- content checks, when the scene loads

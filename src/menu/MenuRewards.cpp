@@ -1,6 +1,5 @@
 #include "menu/MenuRewards.h"
 
-#include <limits>
 #include <string>
 
 #include "menu/PrefKeys.h"
@@ -15,7 +14,7 @@ void MenuRewards::requestRewardVideo(PrefStore& prefs) {
 }
 
 void MenuRewards::showRewardPanel(const Weak<GameObject>& rewardcanvas, bool on) {
-    if (GameObject* o = rewardcanvas.get()) o->setActive(on);
+    setActive(rewardcanvas, on);
 }
 
 MainMenuState MenuRewards::leaveEarnCash(const Weak<GameObject>& adCashCanvas,
@@ -27,18 +26,10 @@ MainMenuState MenuRewards::leaveEarnCash(const Weak<GameObject>& adCashCanvas,
 
 bool MenuRewards::payRewardVideo(PrefStore& prefs, const Weak<Text>& cashText) {
     if (prefs.getInt(PrefKeys::kRewardVideoFinished) != 1) return false;
-    const int32_t cash = addCash(prefs.getInt(PrefKeys::kCash), kRewardVideoCash);
-    prefs.setInt(PrefKeys::kCash, cash);
+    const int32_t cash = PrefKeys::addCash(prefs, kRewardVideoCash);
     if (Text* t = cashText.get()) t->text = std::to_string(cash);
     prefs.setInt(PrefKeys::kRewardVideoFinished, 0);
     return true;
-}
-
-int32_t MenuRewards::addCash(int32_t cash, int32_t amount) {
-    const int64_t sum = int64_t{cash} + int64_t{amount};
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
 }
 
 }  // namespace pw

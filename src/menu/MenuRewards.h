@@ -27,9 +27,6 @@ public:
                                        const Weak<GameObject>& vehicleSelectionCanvas);
     // Every menu frame: a finished rewarded video pays kRewardVideoCash once. True when it paid.
     static bool payRewardVideo(PrefStore& prefs, const Weak<Text>& cashText);
-
-    // cash + amount, held at the int32 range instead of wrapping round.
-    static int32_t addCash(int32_t cash, int32_t amount);
 };
 
 }  // namespace pw

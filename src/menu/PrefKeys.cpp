@@ -1,5 +1,8 @@
 #include "menu/PrefKeys.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/prefs/PrefStore.h"
 
 namespace pw {
@@ -27,6 +30,14 @@ void PrefKeys::raiseLevelProgress(PrefStore& prefs, std::string_view key, int32_
     const int32_t opened = buildIndex + 1;
     if (prefs.getInt(key) <= opened) prefs.setInt(key, opened);
     if (cap && prefs.getInt(key) >= *cap) prefs.setInt(key, *cap);
+}
+
+int32_t PrefKeys::addCash(PrefStore& prefs, int32_t amount) {
+    const int64_t sum = int64_t{prefs.getInt(kCash)} + int64_t{amount};
+    const auto cash = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    prefs.setInt(kCash, cash);
+    return cash;
 }
 
 }  // namespace pw

@@ -83,6 +83,10 @@ public:
     // below what the raise would give.
     static void raiseLevelProgress(PrefStore& prefs, std::string_view key, int32_t buildIndex,
                                    std::optional<int32_t> cap);
+
+    // Adds `amount` to the stored cash, held at the int32 range instead of wrapping round
+    // (a store edited up to the top must not turn into a debt). Returns the new cash.
+    static int32_t addCash(PrefStore& prefs, int32_t amount);
 };
 
 }  // namespace pw

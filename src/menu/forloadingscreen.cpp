@@ -30,53 +30,49 @@ PW_REGISTER(forloadingscreen) {
 }
 
 void forloadingscreen::Start() {
-    show(Helicopter, false);
-    show(loadingscreen, true);
-    show(text1, false);
-    show(text2, false);
-    show(text3, false);
+    setActive(Helicopter, false);
+    setActive(loadingscreen, true);
+    setActive(text1, false);
+    setActive(text2, false);
+    setActive(text3, false);
     Invoke("textoneshow", wait1);
 }
 
 void forloadingscreen::textoneshow() {
-    show(text1, true);
+    setActive(text1, true);
     Invoke("texttwoshow", wait2);
 }
 
 void forloadingscreen::texttwoshow() {
-    show(text1, false);
-    show(text2, true);
+    setActive(text1, false);
+    setActive(text2, true);
     Invoke("textthreeshow", wait3);
 }
 
 void forloadingscreen::textthreeshow() {
-    show(text1, false);
-    show(text2, false);
-    show(text3, true);
+    setActive(text1, false);
+    setActive(text2, false);
+    setActive(text3, true);
     Invoke("textfourshow", wait4);
 }
 
 void forloadingscreen::textfourshow() {
-    show(text1, false);
-    show(text2, false);
-    show(text3, false);
-    show(text4, true);
+    setActive(text1, false);
+    setActive(text2, false);
+    setActive(text3, false);
+    setActive(text4, true);
     Invoke("end", kLastHintSeconds);
 }
 
 void forloadingscreen::end() {
-    show(Helicopter, true);
-    show(text1, false);
-    show(text2, false);
-    show(text3, false);
-    show(text4, false);
-    show(loadingscreen, false);
-    show(LoginBonus, true);
-    if (world()->prefs().getInt(PrefKeys::kFirstRunComplete) == 1) show(OtherGamesAd, true);
-}
-
-void forloadingscreen::show(const Weak<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
+    setActive(Helicopter, true);
+    setActive(text1, false);
+    setActive(text2, false);
+    setActive(text3, false);
+    setActive(text4, false);
+    setActive(loadingscreen, false);
+    setActive(LoginBonus, true);
+    if (world()->prefs().getInt(PrefKeys::kFirstRunComplete) == 1) setActive(OtherGamesAd, true);
 }
 
 }  // namespace pw

@@ -28,7 +28,6 @@ public:
     void end();
 
 private:
-    static void show(const Weak<GameObject>& object, bool on);
 };
 
 }  // namespace pw

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "menu/MenuRewards.h"
 #include "menu/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -34,8 +33,7 @@ void scripttt::OnClaimPrize(int32_t day) {
     Log::info(std::to_string(reward.amount));
     Log::info("Prize claimed !!!");
     PrefStore& prefs = world()->prefs();
-    const int32_t cash = MenuRewards::addCash(prefs.getInt(PrefKeys::kCash), reward.amount);
-    prefs.setInt(PrefKeys::kCash, cash);
+    const int32_t cash = PrefKeys::addCash(prefs, reward.amount);
     Log::info(std::to_string(cash));
     prefs.save();  // the claim and its cash reach the disk together, at once
 }

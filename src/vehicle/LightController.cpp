@@ -65,20 +65,20 @@ void LightController::Start() {
 void LightController::IndicatorFunction() {
     switch (indicatorState) {
         case IndState::LeftInd:
-            if (leftInd) show(leftInd, !leftInd->activeSelf());
+            if (leftInd) setActive(leftInd, !leftInd->activeSelf());
             break;
         case IndState::RightInd:
-            if (rightInd) show(rightInd, !rightInd->activeSelf());
+            if (rightInd) setActive(rightInd, !rightInd->activeSelf());
             break;
         case IndState::DoubleInd: {
             const bool lit = leftInd && leftInd->activeSelf();
-            show(leftInd, !lit);
-            show(rightInd, !lit);
+            setActive(leftInd, !lit);
+            setActive(rightInd, !lit);
             break;
         }
         case IndState::None:
-            show(leftInd, false);
-            show(rightInd, false);
+            setActive(leftInd, false);
+            setActive(rightInd, false);
             break;
     }
 }
@@ -86,8 +86,8 @@ void LightController::IndicatorFunction() {
 void LightController::indicatorButton(IndState state) {
     if (indicatorState == state) {
         // Switching off hides the lamp at once instead of waiting for the next blink step.
-        if (state != IndState::RightInd) show(leftInd, false);
-        if (state != IndState::LeftInd) show(rightInd, false);
+        if (state != IndState::RightInd) setActive(leftInd, false);
+        if (state != IndState::LeftInd) setActive(rightInd, false);
         indicatorState = IndState::None;
     } else {
         indicatorState = state;
@@ -120,7 +120,7 @@ void LightController::playIndicatorSound() {
 void LightController::frontLightsToggle() {
     lightsOnSound();
     isLightOn = !isLightOn;
-    show(frontLights, isLightOn);
+    setActive(frontLights, isLightOn);
 }
 
 void LightController::lightsOnSound() {
@@ -205,10 +205,6 @@ void LightController::removeSource(Weak<AudioSource>& source) {
         world()->destroy(s->gameObject());
     }
     source = nullptr;
-}
-
-void LightController::show(const Weak<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
 }
 
 }  // namespace pw

@@ -65,7 +65,6 @@ private:
     // Starts a looping sound, or stops it when it runs.
     void toggleLoop(Weak<AudioSource>& source, const std::string& name, const ClipRef& clip);
     void removeSource(Weak<AudioSource>& source);
-    static void show(const Weak<GameObject>& object, bool on);
 };
 
 }  // namespace pw

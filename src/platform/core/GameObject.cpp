@@ -51,6 +51,10 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return at == this ? nullptr : const_cast<GameObject*>(at);
 }
 
+void setActive(const Weak<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 bool GameObject::isDescendantOf(const GameObject& ancestor) const {
     for (const GameObject* p = parent_; p; p = p->parent_)
         if (p == &ancestor) return true;

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Weak.h"
 
 namespace pw {
 
@@ -115,5 +116,8 @@ private:
     std::vector<GameObject*> children_;
     std::vector<Component*> components_;
 };
+
+// Switches an object on or off when it still exists (designers leave optional screens unset).
+void setActive(const Weak<GameObject>& object, bool active);
 
 }  // namespace pw

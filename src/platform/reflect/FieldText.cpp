@@ -65,15 +65,6 @@ std::string joinFloats(std::initializer_list<float> values) {
     return out;
 }
 
-std::string quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 std::string formatEntity(const Entity* e) {
     if (!e) return "none";
     if (auto* o = dynamic_cast<const GameObject*>(e)) return objectPath(*o);
@@ -147,7 +138,7 @@ std::string formatListField(const FieldInfo& f, Component& c) {
         case FieldKind::Float:
             return formatList<float>(f, c, [](const float& v) { return formatFloat(v); });
         case FieldKind::String:
-            return formatList<std::string>(f, c, [](const std::string& v) { return quote(v); });
+            return formatList<std::string>(f, c, [](const std::string& v) { return quoteText(v); });
         case FieldKind::Vec2:
             return formatList<Vec2>(f, c, [](const Vec2& v) { return joinFloats({v.x, v.y}); });
         case FieldKind::Vec3:
@@ -343,7 +334,7 @@ std::string formatFieldValue(const FieldInfo& f, const FieldValue& v) {
         case FieldKind::Float:
             return formatFloat(std::get<float>(v.value));
         case FieldKind::String:
-            return quote(std::get<std::string>(v.value));
+            return quoteText(std::get<std::string>(v.value));
         case FieldKind::Enum:
             return formatEnum(f, std::get<int32_t>(v.value));
         case FieldKind::Vec2: {
@@ -422,6 +413,15 @@ std::optional<double> fieldNumber(const FieldValue& v) {
         default:
             return std::nullopt;
     }
+}
+
+std::string quoteText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
 }
 
 std::string objectPath(const GameObject& object) {

@@ -61,6 +61,9 @@ std::string formatFieldValue(const FieldInfo& field, const FieldValue& value);
 // Message text of any field, lists and bindings included.
 std::string formatField(const FieldInfo& field, Component& component);
 
+// Text in double quotes, each quote or backslash in it escaped, as messages show strings.
+std::string quoteText(std::string_view text);
+
 // Floats (and the parts of vectors and colours) are equal within this.
 inline constexpr float kFieldTolerance = 1e-4f;
 bool fieldValuesEqual(const FieldValue& a, const FieldValue& b);

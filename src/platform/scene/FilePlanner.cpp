@@ -16,8 +16,15 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-void offsetRef(PlannedRef& r, int base) {
-    if (r.kind == PlannedRef::Kind::Local) r.object += base;
+// Calls fn with every reference the object's field values hold (const or not).
+template <class Object, class Fn>
+void forEachRef(Object& o, Fn fn) {
+    for (auto& c : o.components)
+        for (auto& f : c.fields) {
+            for (auto& v : f.values)
+                if (auto* r = std::get_if<PlannedRef>(&v)) fn(*r);
+            for (auto& b : f.bindings) fn(b.target);
+        }
 }
 
 }  // namespace
@@ -87,12 +94,9 @@ void FilePlanner::readInstance(const json& j, const std::string& path, int paren
         PlannedObject o = from;
         o.parent = from.parent < 0 ? parent : from.parent + base;
         for (int& c : o.children) c += base;
-        for (PlannedComponent& c : o.components)
-            for (PlannedField& f : c.fields) {
-                for (PlannedScalar& v : f.values)
-                    if (auto* r = std::get_if<PlannedRef>(&v)) offsetRef(*r, base);
-                for (PlannedBinding& b : f.bindings) offsetRef(b.target, base);
-            }
+        forEachRef(o, [base](PlannedRef& r) {
+            if (r.kind == PlannedRef::Kind::Local) r.object += base;
+        });
         plan_.objects.push_back(std::move(o));
     }
     if (parent < 0)
@@ -138,12 +142,7 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
             fail(p, "expected a layer name or a layer number 0 to 31, got " + JsonReader::describe(l));
         }
     }
-    if (j.contains("active")) {
-        const json& a = j["active"];
-        if (!a.is_boolean())
-            fail(JsonReader::child(path, "active"), "expected true or false, got " + JsonReader::describe(a));
-        o.active = a.get<bool>();
-    }
+    if (j.contains("active")) o.active = readBool(j["active"], JsonReader::child(path, "active"));
     if (j.contains("transform")) {
         const std::string p = JsonReader::child(path, "transform");
         const json& t = j["transform"];
@@ -172,12 +171,7 @@ void FilePlanner::readComponents(const json& list, const std::string& path, int 
         if (!pc.type) fail(tp, "unknown component type \"" + type.get<std::string>() + "\"");
         if (!pc.type->create)
             fail(tp, "component type " + pc.type->name + " cannot be made from a file (no default constructor)");
-        if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean())
-                fail(JsonReader::child(p, "enabled"),
-                     "expected true or false, got " + JsonReader::describe(c["enabled"]));
-            pc.enabled = c["enabled"].get<bool>();
-        }
+        if (c.contains("enabled")) pc.enabled = readBool(c["enabled"], JsonReader::child(p, "enabled"));
         auto& comps = plan_.objects[object].components;
         comps.push_back(std::move(pc));
         if (c.contains("fields"))
@@ -208,12 +202,7 @@ void FilePlanner::readOverrides(const json& list, const std::string& path, int b
         if (it == comps.end())
             fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " +
                          type.get<std::string>());
-        if (o.contains("enabled")) {
-            if (!o["enabled"].is_boolean())
-                fail(JsonReader::child(p, "enabled"),
-                     "expected true or false, got " + JsonReader::describe(o["enabled"]));
-            it->enabled = o["enabled"].get<bool>();
-        }
+        if (o.contains("enabled")) it->enabled = readBool(o["enabled"], JsonReader::child(p, "enabled"));
         if (o.contains("fields"))
             pending_.push_back(
                 {target, static_cast<int>(it - comps.begin()), &o["fields"], JsonReader::child(p, "fields")});
@@ -239,13 +228,7 @@ void FilePlanner::collectTemplates() {
             std::find(plan_.templates.begin(), plan_.templates.end(), r.templateFile) == plan_.templates.end())
             plan_.templates.push_back(r.templateFile);
     };
-    for (const PlannedObject& o : plan_.objects)
-        for (const PlannedComponent& c : o.components)
-            for (const PlannedField& f : c.fields) {
-                for (const PlannedScalar& v : f.values)
-                    if (auto* r = std::get_if<PlannedRef>(&v)) add(*r);
-                for (const PlannedBinding& b : f.bindings) add(b.target);
-            }
+    for (const PlannedObject& o : plan_.objects) forEachRef(o, add);
 }
 
 std::string FilePlanner::objectName(const json& v, const std::string& path) const {

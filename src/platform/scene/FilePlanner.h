@@ -53,6 +53,7 @@ private:
     PlannedRef readRef(const json& v, const std::string& path, bool component, std::type_index refType,
                        bool typeRequired, const TypeInfo** targetType);
     PlannedBinding readBinding(const json& v, const std::string& path);
+    bool readBool(const json& v, const std::string& path) const;
     int32_t readInt(const json& v, const std::string& path) const;
     float readFloat(const json& v, const std::string& path) const;
     Color readColor(const json& v, const std::string& path) const;

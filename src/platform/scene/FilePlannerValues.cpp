@@ -72,8 +72,7 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
     const ProjectSettings& project = planner_.project();
     switch (kind) {
         case FieldKind::Bool:
-            if (!v.is_boolean()) fail(path, "expected true or false, got " + JsonReader::describe(v));
-            return v.get<bool>();
+            return readBool(v, path);
         case FieldKind::Int:
             return readInt(v, path);
         case FieldKind::Float:
@@ -214,6 +213,11 @@ PlannedBinding FilePlanner::readBinding(const json& v, const std::string& path) 
     return b;
 }
 
+bool FilePlanner::readBool(const json& v, const std::string& path) const {
+    if (!v.is_boolean()) fail(path, "expected true or false, got " + JsonReader::describe(v));
+    return v.get<bool>();
+}
+
 int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
     const bool fits =
         (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
@@ -274,11 +278,10 @@ void FilePlanner::checkKeys(const json& j, const std::string& path, std::initial
         if (key.starts_with("//")) continue;  // a comment
         bool known = false;
         for (std::string_view k : keys) known = known || k == key;
-        if (!known) {
-            std::string list;
-            for (std::string_view k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-            fail(JsonReader::child(path, key), "unknown key \"" + key + "\" in " + what + " (expected " + list + ")");
-        }
+        if (!known)
+            fail(JsonReader::child(path, key), "unknown key \"" + key + "\" in " + what + " (expected " +
+                                                   listOf(keys, [](std::string_view k) { return std::string(k); }) +
+                                                   ")");
     }
 }
 

@@ -20,10 +20,14 @@ MobileAd::MobileAd(std::shared_ptr<AdLedger> ledger, AdFormat format, std::strin
     : ledger_(std::move(ledger)), format_(format), unitId_(std::move(unitId)), label_(std::move(label)) {}
 
 bool MobileAd::wellFormedUnitId(std::string_view id) {
+    return wellFormedPublisherId(id, '/');
+}
+
+bool MobileAd::wellFormedPublisherId(std::string_view id, char separator) {
     constexpr std::string_view prefix = "ca-app-pub-";
     if (id.size() != prefix.size() + 16 + 1 + 10 || id.substr(0, prefix.size()) != prefix) return false;
     const std::string_view rest = id.substr(prefix.size());
-    return digits(rest.substr(0, 16)) && rest[16] == '/' && digits(rest.substr(17));
+    return digits(rest.substr(0, 16)) && rest[16] == separator && digits(rest.substr(17));
 }
 
 void MobileAd::record(std::string_view op, std::string_view detail) const {

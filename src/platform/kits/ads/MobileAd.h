@@ -45,6 +45,9 @@ public:
 
     // "ca-app-pub-" + 16 digits + "/" + 10 digits.
     static bool wellFormedUnitId(std::string_view id);
+    // "ca-app-pub-" + 16 digits + `separator` + 10 digits: the shape of the network's unit
+    // ids ('/') and application ids ('~').
+    static bool wellFormedPublisherId(std::string_view id, char separator);
 
 protected:
     MobileAd(std::shared_ptr<AdLedger> ledger, AdFormat format, std::string unitId, std::string label);

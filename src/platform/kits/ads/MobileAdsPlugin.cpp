@@ -1,7 +1,6 @@
 #include "platform/kits/ads/MobileAdsPlugin.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/core/Log.h"
 #include "platform/kits/ads/AdLedger.h"
@@ -12,13 +11,7 @@ MobileAdsPlugin::MobileAdsPlugin(std::shared_ptr<AdLedger> ledger)
     : ledger_(std::move(ledger)), rewarded_(new RewardBasedVideoAd(ledger_)) {}
 
 bool MobileAdsPlugin::wellFormedAppId(std::string_view id) {
-    constexpr std::string_view prefix = "ca-app-pub-";
-    if (id.size() != prefix.size() + 16 + 1 + 10 || id.substr(0, prefix.size()) != prefix) return false;
-    for (size_t i = prefix.size(); i < id.size(); ++i) {
-        const bool sep = i == prefix.size() + 16;
-        if (sep ? id[i] != '~' : !std::isdigit(static_cast<unsigned char>(id[i]))) return false;
-    }
-    return true;
+    return MobileAd::wellFormedPublisherId(id, '~');
 }
 
 void MobileAdsPlugin::initialize(const std::string& appId) {

@@ -42,9 +42,13 @@ void DailyRewardPanel::Update() {
     const bool due = calendar.canClaim();
     if (GameObject* b = claimButton.get(); b && b->activeSelf() != due) b->setActive(due);
     if (Text* t = dayText.get()) {
-        const DailyReward r = calendar.getReward(calendar.nextDay());
-        t->text = due ? "Day " + std::to_string(calendar.nextDay()) + ": " + std::to_string(r.amount) + " " + r.unit
-                      : std::string("Come back tomorrow");
+        if (due) {
+            const int32_t day = calendar.nextDay();
+            const DailyReward r = calendar.getReward(day);
+            t->text = "Day " + std::to_string(day) + ": " + std::to_string(r.amount) + " " + r.unit;
+        } else {
+            t->text = "Come back tomorrow";
+        }
     }
 }
 

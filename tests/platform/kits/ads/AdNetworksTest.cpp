@@ -101,6 +101,20 @@ TEST_F(AdsKitTest, MalformedUnitIdFailsTheLoadWithAWarning) {
     }
 }
 
+TEST_F(AdsKitTest, MalformedAppIdIsWarnedAboutButStillStartsThePlugin) {
+    EXPECT_TRUE(MobileAdsPlugin::wellFormedAppId("ca-app-pub-1234567890123456~1234567890"));
+    LogCapture log;
+    // A unit id's separator, a short id and a letter among the digits are all refused.
+    for (const char* id : {"ca-app-pub-1234567890123456/1234567890", "ca-app-pub-1234~5678",
+                           "ca-app-pub-123456789012345x~1234567890"}) {
+        EXPECT_FALSE(MobileAdsPlugin::wellFormedAppId(id)) << id;
+        MobileAdsPlugin plugin(std::make_shared<AdLedger>());
+        plugin.initialize(id);
+        EXPECT_TRUE(plugin.initialized()) << id;
+        EXPECT_TRUE(log.contains(std::string("Mobile ads: the application id \"") + id + "\" is malformed")) << id;
+    }
+}
+
 TEST_F(AdsKitTest, DestroyedAdsIgnoreLoadsAndShowsButOneOnScreenStaysUntilItEnds) {
     auto ad = admob.createInterstitial(kUnit);
     ad->loadAd(empty);
