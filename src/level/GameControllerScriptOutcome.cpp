@@ -1,7 +1,5 @@
 // GameControllerScript: the driving screen's score, nitro and crash read-outs, level clear,
 // game over, and the small buttons around them.
-#include <algorithm>
-#include <limits>
 
 #include "level/GameControllerScript.h"
 #include "menu/BuildIndex.h"
@@ -80,10 +78,7 @@ void GameControllerScript::clearScreen() {
     if (currentState != GameState::isLoading) currentState = GameState::isLevelClear;
     if (SceneLoading::current(*world()) != BuildIndex::kFirstLevel) prefs.setInt(PrefKeys::kOldClear, 1);
     setActive(winningText, false);
-    // Saturates: a store edited up to the top of the range must not wrap to a debt.
-    const int64_t sum = static_cast<int64_t>(prefs.getInt(PrefKeys::kCash)) + kLevelClearBonus;
-    const auto cash = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
-    prefs.setInt(PrefKeys::kCash, cash);
+    const int32_t cash = PrefKeys::addCash(prefs, kLevelClearBonus);  // saturates, never wraps
     if (Text* t = levelClearScore.get()) t->text = std::to_string(cash);
 }
 
