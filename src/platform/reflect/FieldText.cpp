@@ -8,9 +8,6 @@
 namespace pw {
 namespace {
 
-// Enumerations of registered fields are declared with a 32-bit underlying type.
-using EnumStorage = int32_t;
-
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -131,8 +128,8 @@ std::string formatListField(const FieldInfo& f, Component& c) {
             return formatList<int32_t>(f, c, [](const int32_t& v) { return std::to_string(v); });
         case FieldKind::Enum: {
             std::string out = "[";
-            for (EnumStorage v : fieldRef<std::vector<EnumStorage>>(f, c))
-                out += (out.size() > 1 ? ", " : "") + formatEnum(f, v);
+            for (size_t i = 0; i < f.listSize(c); ++i)
+                out += (out.size() > 1 ? ", " : "") + formatEnum(f, f.getEnum(c, i));
             return out + "]";
         }
         case FieldKind::Float:
@@ -251,7 +248,7 @@ std::optional<FieldValue> readField(const FieldInfo& f, Component& c) {
         case FieldKind::String:
             return FieldValue{f.kind, fieldRef<std::string>(f, c)};
         case FieldKind::Enum:
-            return FieldValue{f.kind, static_cast<int32_t>(fieldRef<EnumStorage>(f, c))};
+            return FieldValue{f.kind, f.getEnum(c, 0)};
         case FieldKind::Vec2:
             return FieldValue{f.kind, fieldRef<Vec2>(f, c)};
         case FieldKind::Vec3:
@@ -291,7 +288,7 @@ std::optional<std::string> writeField(const FieldInfo& f, Component& c, const Fi
             fieldRef<std::string>(f, c) = std::get<std::string>(v.value);
             break;
         case FieldKind::Enum:
-            fieldRef<EnumStorage>(f, c) = std::get<int32_t>(v.value);
+            f.setEnum(c, 0, std::get<int32_t>(v.value));
             break;
         case FieldKind::Vec2:
             fieldRef<Vec2>(f, c) = std::get<Vec2>(v.value);

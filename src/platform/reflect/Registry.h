@@ -70,6 +70,12 @@ struct FieldInfo {
     // Content rule for string values (and string list elements): an error text, or nullopt
     // when the value is fine. The scene loader applies it, so bad content fails the load.
     std::function<std::optional<std::string>(std::string_view)> checkText;
+    // Typed access where the element type is known only here: lists are resized in place, and
+    // enums (scalar: index 0; list: element i) are read and written as their int value.
+    std::function<size_t(const Component&)> listSize;
+    std::function<void(Component&, size_t)> resizeList;
+    std::function<int32_t(const Component&, size_t)> getEnum;
+    std::function<void(Component&, size_t, int32_t)> setEnum;
     // Visits every reference the field holds (refs, lists of refs, binding targets).
     std::function<void(Component&, const std::function<void(WeakBase&)>&)> visitRefs;
 
@@ -181,6 +187,16 @@ public:
             f.kind = FieldKind::List;
             f.element = detail::kindOf<E>();
             describeValue<E>(f);
+            f.listSize = [member](const Component& c) { return (static_cast<const T&>(c).*member).size(); };
+            f.resizeList = [member](Component& c, size_t n) { (static_cast<T&>(c).*member).assign(n, E{}); };
+            if constexpr (std::is_enum_v<E>) {
+                f.getEnum = [member](const Component& c, size_t i) {
+                    return static_cast<int32_t>((static_cast<const T&>(c).*member).at(i));
+                };
+                f.setEnum = [member](Component& c, size_t i, int32_t v) {
+                    (static_cast<T&>(c).*member).at(i) = static_cast<E>(v);
+                };
+            }
             if constexpr (detail::IsWeak<E>::value)
                 f.visitRefs = [member](Component& c, const std::function<void(WeakBase&)>& fn) {
                     for (auto& w : static_cast<T&>(c).*member) fn(w);
@@ -193,6 +209,12 @@ public:
         } else {
             f.kind = detail::kindOf<V>();
             describeValue<V>(f);
+            if constexpr (std::is_enum_v<V>) {
+                f.getEnum = [member](const Component& c, size_t) {
+                    return static_cast<int32_t>(static_cast<const T&>(c).*member);
+                };
+                f.setEnum = [member](Component& c, size_t, int32_t v) { static_cast<T&>(c).*member = static_cast<V>(v); };
+            }
             if constexpr (detail::IsWeak<V>::value)
                 f.visitRefs = [member](Component& c, const std::function<void(WeakBase&)>& fn) {
                     fn(static_cast<T&>(c).*member);

@@ -1,6 +1,5 @@
 #include "platform/scene/FieldWriter.h"
 
-#include <cstring>
 
 #include "platform/core/GameObject.h"
 
@@ -19,17 +18,10 @@ void writeValue(const FieldInfo& f, Component& c, const PlannedField& p) {
     }
 }
 
-// Enum fields are written through their int: the registry admits only int32-sized enums.
+// Enum fields are written through the registry's typed int access.
 void writeEnum(const FieldInfo& f, Component& c, const PlannedField& p) {
-    if (f.kind == FieldKind::List) {
-        // std::vector<E> of an int-wide E has the layout of std::vector<int32_t>.
-        auto& list = *static_cast<std::vector<int32_t>*>(f.address(c));
-        list.clear();
-        for (const PlannedScalar& v : p.values) list.push_back(std::get<int32_t>(v));
-    } else {
-        const int32_t v = std::get<int32_t>(p.values.front());
-        std::memcpy(f.address(c), &v, sizeof v);
-    }
+    if (f.kind == FieldKind::List) f.resizeList(c, p.values.size());
+    for (size_t i = 0; i < p.values.size(); ++i) f.setEnum(c, i, std::get<int32_t>(p.values[i]));
 }
 
 }  // namespace
@@ -73,15 +65,7 @@ void FieldWriter::write(Component& c, const PlannedField& p, const Resolve& reso
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef: {
             // Size a list, then let the registry's typed visitor set each element.
-            if (f.kind == FieldKind::List && f.element == FieldKind::ObjectRef) {
-                fieldRef<std::vector<Weak<GameObject>>>(f, c).assign(p.values.size(), Weak<GameObject>());
-            } else if (f.kind == FieldKind::List) {
-                // The element type T of std::vector<Weak<T>> is known only to the registry; every
-                // Weak<T> is a WeakBase and nothing more, so the vector has this layout.
-                static_assert(sizeof(Weak<Component>) == sizeof(WeakBase));
-                auto& list = *static_cast<std::vector<Weak<Component>>*>(f.address(c));
-                list.assign(p.values.size(), Weak<Component>());
-            }
+            if (f.kind == FieldKind::List) f.resizeList(c, p.values.size());
             size_t i = 0;
             f.visitRefs(c, [&](WeakBase& w) {
                 if (i < p.values.size()) w.resetEntity(resolve(std::get<PlannedRef>(p.values[i])));
