@@ -86,4 +86,9 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
 
 Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
 
+Vec3 smoothTowards(const Vec3& current, const Vec3& target, float speed, float dt) {
+    if (speed <= 0) return target;
+    return current + (target - current) * (1.0f - std::exp(-speed * dt));
+}
+
 }  // namespace pw::math

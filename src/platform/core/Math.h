@@ -43,6 +43,9 @@ float clamp01(float v);
 float moveTowards(float current, float target, float maxDelta);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Quat slerp(const Quat& a, const Quat& b, float t);
+// Frame-rate independent follow: moves current toward target by 1 - e^(-speed * dt) of the
+// gap (chase cameras). A speed of 0 or less arrives at once.
+Vec3 smoothTowards(const Vec3& current, const Vec3& target, float speed, float dt);
 
 }  // namespace math
 }  // namespace pw

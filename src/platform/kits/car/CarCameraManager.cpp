@@ -1,6 +1,5 @@
 #include "platform/kits/car/CarCameraManager.h"
 
-#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -27,8 +26,7 @@ void CarCameraManager::LateUpdate() {
     back.y = 0;
     back = glm::length(back) > 1e-4f ? glm::normalize(back) : math::kForward;
     const Vec3 want = c.position() - back * distance + math::kUp * height;
-    const float k = followSpeed > 0 ? 1.0f - std::exp(-followSpeed * world()->deltaTime()) : 1.0f;
-    const Vec3 at = t.position() + (want - t.position()) * k;
+    const Vec3 at = math::smoothTowards(t.position(), want, followSpeed, world()->deltaTime());
     t.setPosition(at);
     const Vec3 look = c.position() - at;
     if (glm::length(look) > 1e-4f) t.setRotation(math::lookRotation(glm::normalize(look)));

@@ -1,6 +1,5 @@
 #include "platform/kits/motorbike/MotorbikeCamera.h"
 
-#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -47,11 +46,8 @@ void MotorbikeCamera::LateUpdate() {
     if (!(lastTarget_ == target)) placed_ = false;  // a new bike: cut to it
     lastTarget_ = target;
     const Vec3 want = desiredPosition();
-    Vec3 at = want;
-    if (placed_ && followSpeed > 0) {
-        const float k = 1.0f - std::exp(-followSpeed * world()->deltaTime());
-        at = transform().position() + (want - transform().position()) * k;
-    }
+    const Vec3 at =
+        placed_ ? math::smoothTowards(transform().position(), want, followSpeed, world()->deltaTime()) : want;
     placed_ = true;
     transform().setPosition(at);
     const Vec3 look = lookPoint() - at;
