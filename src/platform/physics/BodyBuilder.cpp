@@ -9,8 +9,6 @@
 namespace pw {
 namespace {
 constexpr float kMinMass = 1e-4f;
-// Bullet multiplies the two frictions of a contact: sqrt(0.6) each gives 0.6 between two colliders.
-constexpr float kFriction = 0.7746f;
 // Bullet's defaults (0.8 m/s, 1 rad/s) would put a slowly rolling car to sleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
@@ -43,10 +41,14 @@ void BodyBuilder::dampingFor(float drag, float dt, float& bulletDamping, float& 
     if (rest < 1.0 - 1e-6) extraFactor = static_cast<float>(rest);
 }
 
+bool BodyBuilder::shapeStale(const ColliderRecord& r) {
+    return !r.shape || r.collider->shape() != r.builtShape || r.collider->transform().lossyScale() != r.builtScale;
+}
+
 bool BodyBuilder::refreshShape(ColliderRecord& r) {
+    if (!shapeStale(r)) return false;
     const ColliderShape shape = r.collider->shape();
     const Vec3 scale = r.collider->transform().lossyScale();
-    if (r.shape && shape == r.builtShape && scale == r.builtScale) return false;
     r.shape = ShapeFactory::make(shape, scale);
     r.builtShape = shape;
     r.builtScale = scale;
@@ -241,13 +243,21 @@ void BodyBuilder::checkColliders(PhysicsScene& s, BodyRecord& r, std::vector<Col
             Vec3 p;
             Quat q;
             poseIn(*c->collider, object, p, q);
-            if (p != c->posePosition || q != c->poseRotation || c->collider->shape() != c->builtShape ||
-                o.transform().lossyScale() != c->builtScale) {
+            if (p != c->posePosition || q != c->poseRotation || shapeStale(*c)) {
                 r.shapeDirty = true;
                 s.dirty = true;
             }
         }
     }
+}
+
+void BodyBuilder::catchUp(PhysicsScene& s, BodyRecord& r) {
+    if (r.shapeDirty) {
+        rebuild(s, r);
+        return;
+    }
+    const Transform& t = r.body->transform();
+    if (t.position() != r.lastPosition || t.rotation() != r.lastRotation) teleport(s, r, false);
 }
 
 void BodyBuilder::teleport(PhysicsScene& s, BodyRecord& r, bool clearVelocity) {

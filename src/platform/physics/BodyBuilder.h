@@ -8,12 +8,17 @@ namespace pw {
 
 class BodyBuilder {
 public:
+    // Bullet multiplies the two frictions of a contact: sqrt(0.6) each gives 0.6 between two colliders.
+    static constexpr float kFriction = 0.7746f;
+
     // Shapes, mass properties and world membership, from scratch.
     static void rebuild(PhysicsScene& scene, BodyRecord& body);
     // Mass, drag, gravity, kinematic flag, constraints; a new centre of mass marks a rebuild.
     static void applyFields(PhysicsScene& scene, BodyRecord& body);
     // Colliders that moved or changed under the body mark a rebuild; those that left it go to rebind.
     static void checkColliders(PhysicsScene& scene, BodyRecord& body, std::vector<ColliderRecord*>& rebind);
+    // A dirty body is rebuilt; one whose object code moved jumps to it.
+    static void catchUp(PhysicsScene& scene, BodyRecord& body);
     // The body jumps to its object's pose.
     static void teleport(PhysicsScene& scene, BodyRecord& body, bool clearVelocity);
     // The object follows the body after a step.
@@ -22,7 +27,9 @@ public:
     // Takes the body and its trigger objects out of the Bullet world.
     static void leaveWorld(PhysicsScene& scene, BodyRecord& body);
 
-    // Builds or rebuilds the collider's shape if its fields or scale changed; true when rebuilt.
+    // True when the collider has no shape yet, or its fields or scale changed since it was built.
+    static bool shapeStale(const ColliderRecord& collider);
+    // Builds or rebuilds the collider's shape if it is stale; true when rebuilt.
     static bool refreshShape(ColliderRecord& collider);
     // The collider's shape pose in the frame of `frame` (its body's object), from local transforms only.
     static void poseIn(const Collider& collider, const GameObject& frame, Vec3& position, Quat& rotation);

@@ -61,4 +61,10 @@ void BulletWorld::wakeIn(const btVector3& aabbMin, const btVector3& aabbMax) {
     broadphase_.aabbTest(aabbMin, aabbMax, waker);
 }
 
+void BulletWorld::wakeAround(const btCollisionObject& object) {
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    wakeIn(lo, hi);
+}
+
 }  // namespace pw

@@ -26,6 +26,8 @@ public:
     void remove(btCollisionObject& object);
     // Wakes the dynamic bodies whose bounds overlap a box (after a static collider moved or left).
     void wakeIn(const btVector3& aabbMin, const btVector3& aabbMax);
+    // The same around an object's bounds where it stands now.
+    void wakeAround(const btCollisionObject& object);
 
 private:
     class Dispatcher : public btCollisionDispatcher {

@@ -11,10 +11,6 @@ namespace {
 constexpr float kTriggerSlop = 1e-4f;
 constexpr float kContactSlop = 0.01f;
 
-uint64_t packed(Handle h) {
-    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
-}
-
 Weak<GameObject> bodyObjectOf(const ColliderRecord& r) {
     if (!r.body) return {};
     GameObject& o = r.body->body->gameObject();
@@ -46,7 +42,7 @@ void forEachReceiver(const ContactTracker::Side& side, Fn&& fn) {
 }  // namespace
 
 ContactTracker::Key ContactTracker::keyOf(const Collider& a, const Collider& b, bool trigger, bool& swapped) {
-    const uint64_t ka = packed(a.handle()), kb = packed(b.handle());
+    const uint64_t ka = creationOrder(a), kb = creationOrder(b);
     swapped = kb < ka;
     return swapped ? Key{kb, ka, trigger} : Key{ka, kb, trigger};
 }
@@ -139,7 +135,7 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
 }
 
 std::vector<ContactTracker::Event> ContactTracker::drop(const Collider& collider) {
-    const uint64_t k = packed(collider.handle());
+    const uint64_t k = creationOrder(collider);
     std::vector<Event> exits;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first[0] == k || it->first[1] == k) {

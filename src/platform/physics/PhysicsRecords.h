@@ -6,6 +6,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,12 @@ inline ColliderRecord* colliderOf(const btCollisionObject* object, int childInde
     if (tag->body && childIndex >= 0 && static_cast<size_t>(childIndex) < tag->body->solids.size())
         return tag->body->solids[childIndex];
     return nullptr;
+}
+
+// A collider's handle as one number: it orders colliders by when they were made, the same on every run.
+inline uint64_t creationOrder(const Collider& collider) {
+    const Handle h = collider.handle();
+    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
 }
 
 inline const ProxyTag* tagOf(const btCollisionObject* object) {

@@ -162,24 +162,20 @@ void PhysicsSystem::bindCollider(ColliderRecord& r) {
     r.object = std::make_unique<btCollisionObject>();
     r.object->setUserPointer(&r.tag);
     r.object->setCollisionShape(r.shape.get());
-    r.object->setFriction(0.7746f);
+    r.object->setFriction(BodyBuilder::kFriction);
     if (trigger) r.object->setCollisionFlags(r.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     worldPose(*r.collider, r.posePosition, r.poseRotation);
     r.object->setWorldTransform(toBt(r.posePosition, r.poseRotation));
     r.builtVersion = r.collider->transform().version();
     s.bullet.add(*r.object);
-    btVector3 lo, hi;
-    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
-    s.bullet.wakeIn(lo, hi);
+    s.bullet.wakeAround(*r.object);
 }
 
 void PhysicsSystem::unbindCollider(ColliderRecord& r) {
     PhysicsScene& s = *scene_;
     if (r.object && r.object->getBroadphaseHandle()) {
-        btVector3 lo, hi;
-        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
         s.bullet.remove(*r.object);
-        s.bullet.wakeIn(lo, hi);
+        s.bullet.wakeAround(*r.object);  // reads only the object's own shape and pose
     }
     r.object.reset();
     if (BodyRecord* b = r.body) {
@@ -229,13 +225,8 @@ BodyRecord* PhysicsSystem::prepare(Rigidbody& body) {
     BodyRecord* r = body.record_;
     if (!r) return nullptr;
     BodyBuilder::applyFields(*scene_, *r);
-    if (r->shapeDirty) {
-        BodyBuilder::rebuild(*scene_, *r);
-        return r;
-    }
     // Code that moved the object and then uses the body sees the move.
-    const Transform& t = body.transform();
-    if (t.position() != r->lastPosition || t.rotation() != r->lastRotation) BodyBuilder::teleport(*scene_, *r, false);
+    BodyBuilder::catchUp(*scene_, *r);
     return r;
 }
 
@@ -269,14 +260,13 @@ void PhysicsSystem::syncTransforms() {
         Vec3 p;
         Quat q;
         worldPose(col, p, q);
-        const bool reshaped = BodyBuilder::refreshShape(*c);
+        const bool reshaped = BodyBuilder::shapeStale(*c);
         if (!reshaped && p == c->posePosition && q == c->poseRotation) continue;
-        btVector3 lo, hi;
-        c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
-        s.bullet.wakeIn(lo, hi);
+        // Wake what rested on it where it was and as it was: a shrunk floor leaves nothing hovering.
+        s.bullet.wakeAround(*c->object);
         if (reshaped) {
             s.bullet.remove(*c->object);
-            c->object->setCollisionShape(c->shape.get());
+            BodyBuilder::refreshShape(*c);
         }
         c->posePosition = p;
         c->poseRotation = q;
@@ -285,22 +275,14 @@ void PhysicsSystem::syncTransforms() {
             s.bullet.add(*c->object);
         else
             s.bullet.dynamics().updateSingleAabb(c->object.get());
-        c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
-        s.bullet.wakeIn(lo, hi);
+        s.bullet.wakeAround(*c->object);
     }
     for (auto& b : s.bodies) {
         BodyBuilder::applyFields(s, *b);
         BodyBuilder::checkColliders(s, *b, rebind);
     }
     for (ColliderRecord* c : rebind) bindCollider(*c);
-    for (auto& b : s.bodies) {
-        if (b->shapeDirty) {
-            BodyBuilder::rebuild(s, *b);
-            continue;
-        }
-        const Transform& t = b->body->transform();
-        if (t.position() != b->lastPosition || t.rotation() != b->lastRotation) BodyBuilder::teleport(s, *b, false);
-    }
+    for (auto& b : s.bodies) BodyBuilder::catchUp(s, *b);
     s.dirty = false;
 }
 

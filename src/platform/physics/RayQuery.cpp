@@ -11,16 +11,11 @@ namespace pw {
 thread_local std::vector<const btCollisionObject*> RayQuery::candidates_;
 
 namespace {
-uint64_t order(const ColliderRecord& r) {
-    const Handle h = r.collider->handle();
-    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
-}
-
 // Closer wins; at the same distance the collider made first, whatever order the candidates came in.
 bool better(const std::optional<RayResult>& best, btScalar fraction, const ColliderRecord& collider) {
     if (!best) return true;
     if (fraction != best->fraction) return fraction < best->fraction;
-    return order(collider) < order(*best->collider);
+    return creationOrder(*collider.collider) < creationOrder(*best->collider->collider);
 }
 
 // Bullet's closest-hit callback with our filter and child colliders resolved; a hit whose normal
@@ -37,11 +32,7 @@ struct ClosestCallback : btCollisionWorld::RayResultCallback {
     std::optional<RayResult> best;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const ProxyTag* tag = tagOf(object);
-        if (!tag) return false;
-        if (tag->single) return RayQuery::accepts(filter, *tag->single);
-        return tag->body != filter.ignore;
+        return RayQuery::acceptsObject(filter, *static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -39,9 +39,9 @@ public:
     static std::optional<RayResult> bullet(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                            const RayFilter& filter);
     static bool accepts(const RayFilter& filter, const ColliderRecord& collider);
+    static bool acceptsObject(const RayFilter& filter, const btCollisionObject& object);
 
 private:
-    static bool acceptsObject(const RayFilter& filter, const btCollisionObject& object);
     static void testCandidates(const btVector3& from, std::span<const btVector3> to, const RayFilter& filter,
                                std::span<std::optional<RayResult>> out);
     static void testShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,

@@ -21,6 +21,12 @@ btVector3 inertiaTimes(const BodyRecord& r, const btVector3& angular) {
     const btVector3 local = basis.transpose() * angular;
     return basis * (local * r.inertia * r.mass);
 }
+
+// Only the target moves: Bullet derives a kinematic body's velocity from the step's displacement.
+void setKinematicTarget(BodyRecord& r, const Vec3& position, const Quat& rotation) {
+    r.rb->setWorldTransform(toBt(position, rotation) * r.comFrame);
+    if (r.inWorld) r.system->scene().bullet.dynamics().updateSingleAabb(r.rb.get());
+}
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
@@ -195,10 +201,7 @@ void Rigidbody::AddRelativeTorque(const Vec3& localTorque, ForceMode mode) {
 void Rigidbody::MovePosition(const Vec3& p) {
     BodyRecord* r = ready();
     if (r && r->motion == Motion::Kinematic) {
-        // Only the target moves: Bullet derives the body's velocity from the step's displacement.
-        const btTransform pose = toBt(p, rotation()) * r->comFrame;
-        r->rb->setWorldTransform(pose);
-        if (r->inWorld) r->system->scene().bullet.dynamics().updateSingleAabb(r->rb.get());
+        setKinematicTarget(*r, p, rotation());
         return;
     }
     teleport(p, r ? rotation() : transform().rotation());
@@ -207,9 +210,7 @@ void Rigidbody::MovePosition(const Vec3& p) {
 void Rigidbody::MoveRotation(const Quat& q) {
     BodyRecord* r = ready();
     if (r && r->motion == Motion::Kinematic) {
-        const btTransform pose = toBt(position(), glm::normalize(q)) * r->comFrame;
-        r->rb->setWorldTransform(pose);
-        if (r->inWorld) r->system->scene().bullet.dynamics().updateSingleAabb(r->rb.get());
+        setKinematicTarget(*r, position(), glm::normalize(q));
         return;
     }
     teleport(r ? position() : transform().position(), q);

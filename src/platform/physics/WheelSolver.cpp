@@ -22,7 +22,8 @@ btVector3 groundVelocity(const btCollisionObject* ground, const btVector3& point
 struct Cast {
     std::optional<RayResult> hit;
     btVector3 top, up, contact;
-    float length = 0;  // suspension length
+    Vec3 forward{0, 0, 1};  // the wheel object's, before steering
+    float length = 0;       // suspension length
 };
 
 // A wheel off the ground spins up under its motor and down under its brake.
@@ -60,7 +61,10 @@ void WheelSolver::beforeStep(PhysicsScene& s, BodyRecord& b, float dt) {
         WheelCollider& wc = *b.wheels[i]->wheel;
         const Transform& t = wc.transform();
         Cast& c = casts[i];
-        c.up = toBt(t.up());
+        // One walk up the hierarchy for the wheel's axes; the force pass below reuses them.
+        const Quat rotation = t.rotation();
+        c.up = toBt(rotation * math::kUp);
+        c.forward = rotation * math::kForward;
         c.top = toBt(t.transformPoint(wc.center));
         const float travel = std::max(wc.suspensionDistance, 0.0f);
         const float reach = travel + std::max(wc.radius, 0.01f);
@@ -99,8 +103,8 @@ void WheelSolver::beforeStep(PhysicsScene& s, BodyRecord& b, float dt) {
         const float load = std::max(0.0f, wc.spring * (compression - rest) - wc.damper * rel.dot(c.up));
 
         // Tyre frame on the ground plane; steering turns the wheel's forward about its up axis.
-        const Quat steer = math::angleAxis(wc.steerAngle, wc.transform().up());
-        btVector3 fwd = toBt(steer * wc.transform().forward());
+        const Quat steer = math::angleAxis(wc.steerAngle, toGlm(c.up));
+        btVector3 fwd = toBt(steer * c.forward);
         fwd -= n * fwd.dot(n);
         float fx = 0, fy = 0;
         btVector3 side(0, 0, 0);
@@ -134,7 +138,7 @@ void WheelSolver::beforeStep(PhysicsScene& s, BodyRecord& b, float dt) {
         w.ground = c.hit->object;
         const btTransform inv = rb.getWorldTransform().inverse();
         w.contactInBody = inv * c.contact;
-        w.forwardInBody = inv.getBasis() * (fwd.length2() > 0 ? fwd : toBt(wc.transform().forward()));
+        w.forwardInBody = inv.getBasis() * (fwd.length2() > 0 ? fwd : toBt(c.forward));
         wc.hit_.collider = c.hit->collider->collider;
         wc.hit_.point = toGlm(c.contact);
         wc.hit_.normal = toGlm(n);

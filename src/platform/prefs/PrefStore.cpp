@@ -313,9 +313,7 @@ fs::path PrefStore::defaultPath() {
 }
 
 void PrefStore::connect() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) fail(path_, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    sqlite3_extended_result_codes(db_, 1);
+    db_ = openConnection(path_, SQLITE_OPEN_READWRITE).release();
     // SQLite quietly opens a write-protected file read-only; every commit would then fail.
     if (sqlite3_db_readonly(db_, "main") == 1) fail(path_, "the file is read-only");
 
@@ -331,7 +329,7 @@ void PrefStore::connect() {
 
     const char* upsert =
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-    rc = sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    int rc = sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_,
                                 nullptr);

@@ -24,6 +24,22 @@ TEST_F(PhysicsBody, FallsUnderGravityThenRestsOnAStaticBox) {
     EXPECT_EQ(rb.position(), cube.transform().position());
 }
 
+// The floor is made thinner under a body asleep on it: the body wakes and drops onto the new top.
+TEST_F(PhysicsBody, SleeperWakesWhenTheStaticFloorUnderItShrinks) {
+    GameObject& floor = ground(10);
+    GameObject& cube = boxObject("Cube", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& rb = body(cube);
+    steps(200);
+    ASSERT_TRUE(rb.isSleeping());
+
+    floor.getComponent<BoxCollider>()->size = {20, 0.1f, 20};
+    floor.transform().setPosition({0, -0.95f, 0});  // same bottom, top now at y = -0.9
+    steps(1);
+    EXPECT_FALSE(rb.isSleeping());
+    steps(100);
+    EXPECT_NEAR(cube.transform().position().y, -0.4f, 0.02f);
+}
+
 struct FreezeCase {
     const char* name;
     RigidbodyConstraints constraints;
