@@ -1,8 +1,6 @@
 #include "platform/audio/AudioListener.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/reflect/Registry.h"
 
@@ -15,7 +13,7 @@ float AudioListener::volume(const World& world) {
 }
 
 void AudioListener::setVolume(World& world, float volume) {
-    world.setListenerVolume(std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f));
+    world.setListenerVolume(math::clamp01(volume));
 }
 
 }  // namespace pw

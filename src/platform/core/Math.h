@@ -39,7 +39,9 @@ float repeat(float t, float length);
 // Wraps an angle in degrees into [0, 360).
 float wrapDegrees(float degrees);
 float lerp(float a, float b, float t);
+// NaN reads 0: a broken value never reaches a fill, a volume or a lerp.
 float clamp01(float v);
+bool isFinite(const Vec3& v);
 float moveTowards(float current, float target, float maxDelta);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Quat slerp(const Quat& a, const Quat& b, float t);

@@ -13,9 +13,6 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 btVector3 factors(RigidbodyConstraints c, bool rotation) {
     const int shift = rotation ? 4 : 1;
@@ -108,7 +105,7 @@ void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
     }
     r.autoCom = principal.getOrigin();
     r.inertia = inertiaPerKg;
-    r.comSet = finite(b.centerOfMassSetting);
+    r.comSet = math::isFinite(b.centerOfMassSetting);
     r.comSetting = r.comSet ? b.centerOfMassSetting : Vec3(0);
     r.comFrame = principal;
     if (r.comSet) r.comFrame.setOrigin(toBt(r.comSetting));
@@ -168,7 +165,7 @@ void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
 void BodyBuilder::applyFields(PhysicsScene& s, BodyRecord& r) {
     Rigidbody& b = *r.body;
     btRigidBody& rb = *r.rb;
-    const bool comSet = finite(b.centerOfMassSetting);
+    const bool comSet = math::isFinite(b.centerOfMassSetting);
     if (comSet != r.comSet || (comSet && b.centerOfMassSetting != r.comSetting)) {
         r.shapeDirty = true;
         s.dirty = true;

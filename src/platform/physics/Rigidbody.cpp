@@ -11,9 +11,6 @@
 
 namespace pw {
 namespace {
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // The body's inertia tensor in world axes, for torques given as angular accelerations.
 btVector3 inertiaTimes(const BodyRecord& r, const btVector3& angular) {
@@ -101,7 +98,7 @@ Quat Rigidbody::rotation() const {
 
 Vec3 Rigidbody::centerOfMass() const {
     BodyRecord* r = ready();
-    if (!r) return finite(centerOfMassSetting) ? centerOfMassSetting : Vec3(0);
+    if (!r) return math::isFinite(centerOfMassSetting) ? centerOfMassSetting : Vec3(0);
     return toGlm(r->comFrame.getOrigin());
 }
 

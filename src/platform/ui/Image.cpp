@@ -1,7 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include <cmath>
-
+#include "platform/core/Math.h"
 #include "platform/reflect/Registry.h"
 
 namespace pw {
@@ -17,23 +16,18 @@ PW_REGISTER(Image) {
         .field("fillAmount", &Image::fillAmount);
 }
 
-namespace {
-float saturate(float v) {
-    return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v;
-}
-}  // namespace
 
 // Content may carry any number; the gauge shows it saturated from the first frame on.
 void Image::Awake() {
-    fillAmount = saturate(fillAmount);
+    fillAmount = math::clamp01(fillAmount);
 }
 
 void Image::setFillAmount(float amount) {
-    fillAmount = saturate(amount);
+    fillAmount = math::clamp01(amount);
 }
 
 float Image::fill() const {
-    return saturate(fillAmount);
+    return math::clamp01(fillAmount);
 }
 
 }  // namespace pw

@@ -1,7 +1,6 @@
 #include "platform/ui/Scrollbar.h"
 
-#include <cmath>
-
+#include "platform/core/Math.h"
 #include "platform/reflect/Registry.h"
 
 namespace pw {
@@ -10,22 +9,17 @@ PW_REGISTER(Scrollbar) {
     t.field("value", &Scrollbar::value).field("size", &Scrollbar::size).field("interactable", &Scrollbar::interactable);
 }
 
-namespace {
-float saturate(float v) {
-    return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v;
-}
-}  // namespace
 
 void Scrollbar::Awake() {
-    value = saturate(value);
-    size = saturate(size);
+    value = math::clamp01(value);
+    size = math::clamp01(size);
 }
 
 void Scrollbar::setValue(float v) {
-    value = saturate(v);
+    value = math::clamp01(v);
 }
 void Scrollbar::setSize(float s) {
-    size = saturate(s);
+    size = math::clamp01(s);
 }
 
 }  // namespace pw
