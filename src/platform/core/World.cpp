@@ -377,16 +377,29 @@ void World::refreshActive(GameObject& o) {
     const bool should = o.live_ && !o.template_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (should == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = should;
-    // Hooks may add components or flip the object again: work on a copy and re-check.
-    const std::vector<Component*> comps = o.components_;
     if (should) {
+        // Hooks may add components or flip the object again: work on a copy and re-check.
+        const std::vector<Component*> comps = o.components_;
         for (Component* c : comps) {
             if (!o.activeInHierarchy_) break;
             if (!c->removalPending_) awakenAndEnable(*c);
         }
-    } else {
+        const std::vector<GameObject*> children = o.children_;
+        for (GameObject* child : children) refreshActive(*child);
+        return;
+    }
+    // Going inactive takes everything below along: every flag first, so an OnDisable anywhere
+    // in the tree already sees the tree inactive; then the hooks, parents first.
+    std::vector<GameObject*> gone{&o};
+    for (GameObject* x : subtree(o))
+        if (x != &o && x->activeInHierarchy_) {
+            x->activeInHierarchy_ = false;
+            gone.push_back(x);
+        }
+    for (GameObject* x : gone) {
+        const std::vector<Component*> comps = x->components_;
         for (Component* c : comps) {
-            if (o.activeInHierarchy_) break;
+            if (x->activeInHierarchy_) break;  // a hook switched it back on
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
@@ -394,8 +407,6 @@ void World::refreshActive(GameObject& o) {
             stopRoutines(*c);
         }
     }
-    const std::vector<GameObject*> children = o.children_;
-    for (GameObject* child : children) refreshActive(*child);
 }
 
 void World::setComponentEnabled(Component& c, bool on) {

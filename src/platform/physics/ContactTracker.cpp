@@ -22,17 +22,11 @@ btVector3 velocityOf(const ProxyTag* tag) {
 }
 
 // While a tree is being deactivated the parents go inactive before their children hear of it.
-bool activeUpwards(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (!o->activeInHierarchy()) return false;
-    return true;
-}
-
 template <class Fn>
 void forEachReceiver(const ContactTracker::Side& side, Fn&& fn) {
     for (const Weak<GameObject>& w : {side.object, side.bodyObject}) {
         GameObject* o = w.get();
-        if (!o || !activeUpwards(*o)) continue;
+        if (!o || !o->activeInHierarchy()) continue;
         // Handlers may add or remove components: walk a copy, re-check each one.
         const std::vector<Component*> components = o->components();
         for (Component* c : components)

@@ -17,10 +17,7 @@ namespace pw {
 namespace {
 // Inside a deactivation the parents go inactive before their children hear of it.
 bool effectivelyActive(const Component& c) {
-    if (!c.enabled() || c.removalPending()) return false;
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-        if (!o->activeInHierarchy()) return false;
-    return true;
+    return c.enabled() && !c.removalPending() && c.gameObject().activeInHierarchy();
 }
 
 void worldPose(const Collider& c, Vec3& position, Quat& rotation) {

@@ -275,3 +275,35 @@ TEST(SceneActivation, AwakeFindsObjectsLaterInTheScene) {
 
 }  // namespace
 }  // namespace pw::test
+
+namespace pw::test {
+namespace {
+
+struct DisableWitness : Component {
+    bool sawInactive = false;
+    bool parentSawChildInactive = false;
+    Weak<GameObject> child;
+    void OnDisable() override {
+        sawInactive = !gameObject().activeInHierarchy();
+        if (GameObject* c = child.get()) parentSawChildInactive = !c->activeInHierarchy();
+    }
+};
+
+TEST(SceneActivation, OnDisableSeesTheWholeTreeInactive) {
+    World w;
+    GameObject& parent = w.createObject("p");
+    GameObject& child = w.createObject("c", &parent);
+    auto& top = parent.addComponent<DisableWitness>();
+    top.child = &child;
+    auto& below = child.addComponent<DisableWitness>();
+    parent.setActive(false);
+    EXPECT_TRUE(top.sawInactive);
+    EXPECT_TRUE(top.parentSawChildInactive);
+    EXPECT_TRUE(below.sawInactive);
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace pw::test
