@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Placement.h"
+#include "Signals.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -165,6 +166,7 @@ void Runner::stepFrames(int64_t count) {
         }
         world_->step(dt_);
         checkContentErrors();
+        if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -51,12 +53,34 @@ DbHandle openConnection(const fs::path& path, int flags) {
     return db;
 }
 
+// SQLite reads errno late, so its record can miss the cause; the file sizes, the process's
+// file-size limit and the free space tell what a failed write ran into.
+int likelyWriteErrno(sqlite3* db) {
+    const int recorded = sqlite3_system_errno(db);
+    if (recorded == ENOSPC || recorded == EDQUOT || recorded == EFBIG) return recorded;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file) return recorded;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            const auto size = fs::file_size(std::string(file) + suffix, ec);
+            if (!ec && size + 65536 > limit.rlim_cur) return EFBIG;
+        }
+    }
+    struct statvfs disk{};
+    if (::statvfs(fs::path(file).parent_path().c_str(), &disk) == 0 && uint64_t(disk.f_bavail) * disk.f_frsize < 65536)
+        return ENOSPC;
+    return recorded;
+}
+
 // SQLite's own words, with what the system said where that is clearer than "disk I/O error".
 std::string systemReason(sqlite3* db) {
     const std::string message = sqlite3_errmsg(db);
-    const int err = sqlite3_system_errno(db);
-    if (err == ENOSPC || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL)
-        return "the disk is full (SQLite: " + message + ")";
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code != SQLITE_FULL && code != SQLITE_IOERR && code != SQLITE_CANTOPEN) return message;
+    const int err = likelyWriteErrno(db);
+    if (err == ENOSPC || code == SQLITE_FULL) return "the disk is full (SQLite: " + message + ")";
     if (err == EDQUOT) return "the disk quota is used up (SQLite: " + message + ")";
     if (err == EFBIG) return "the file reached the file size limit (SQLite: " + message + ")";
     return message;
