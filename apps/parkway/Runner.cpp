@@ -145,6 +145,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
@@ -163,6 +164,7 @@ void Runner::stepFrames(int64_t count) {
                 ++it;
             }
         }
+        autopilot_.steer(*world_);
         world_->step(dt_);
         checkContentErrors();
     }

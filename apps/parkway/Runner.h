@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -117,6 +118,7 @@ private:
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
     std::vector<PendingKey> pendingKeys_;
+    Autopilot autopilot_;
     bool started_ = false;
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`
