@@ -167,6 +167,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
@@ -185,6 +186,8 @@ void Runner::stepFrames(int64_t count) {
                 ++it;
             }
         }
+        autopilot_.steer(*world_);
+        // After the autopilot: a recording holds the axes it set, so a replay needs no autopilot.
         if (recorder_) recorder_->frame(world_->input());
         world_->step(dt_);
         if (frameHook_) frameHook_(*world_);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -125,6 +126,7 @@ private:
     std::function<void(World&)> frameHook_;
     std::unique_ptr<Recorder> recorder_;
     std::vector<PendingKey> pendingKeys_;
+    Autopilot autopilot_;
     bool started_ = false;
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`

@@ -64,6 +64,17 @@ axis Vertical 0.5
 seconds 1
 )";
 
+// The autopilot steers with the axes: a recording holds them, so it replays without it.
+constexpr const char* kAutopilot = R"(
+start 2
+click Level/Canvas/ControlDialogue/ButtonsButton
+seconds 1
+drive StartPoint 6
+seconds 6
+drive off
+seconds 1
+)";
+
 TEST(Determinism, TheSameScriptAndSeedGiveTheSameFrames) {
     const Played a = play(kRide);
     const Played b = play(kRide);
@@ -74,17 +85,28 @@ TEST(Determinism, TheSameScriptAndSeedGiveTheSameFrames) {
 }
 
 TEST(Determinism, ARecordingReplaysToTheSameFrames) {
-    const Played original = play(kRide, true);
-    ASSERT_EQ(original.status, kPassed) << original.errors;
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* recorded;  // a line the recording must hold
+    };
     // Input goes in as it was latched, frame by frame, not as the commands that fed it.
-    EXPECT_NE(original.recording.find("key L down"), std::string::npos) << original.recording;
-    EXPECT_NE(original.recording.find("axis \"Horizontal\" -0.349999994"), std::string::npos) << original.recording;
-    EXPECT_EQ(original.recording.find("expect"), std::string::npos);
+    const Case cases[] = {{"keys and axes", kRide, "key L down"},
+                          {"keys and axes", kRide, "axis \"Horizontal\" -0.349999994"},
+                          {"autopilot", kAutopilot, "axis \"Vertical\""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played original = play(c.script, true);
+        ASSERT_EQ(original.status, kPassed) << original.errors;
+        EXPECT_NE(original.recording.find(c.recorded), std::string::npos) << original.recording;
+        EXPECT_EQ(original.recording.find("expect"), std::string::npos);
+        EXPECT_EQ(original.recording.find("drive"), std::string::npos);
 
-    const Played replay = play(original.recording);
-    ASSERT_EQ(replay.status, kPassed) << replay.errors << "\n" << original.recording;
-    const auto diff = compareTraces(framesOf(original.trace), framesOf(replay.trace));
-    EXPECT_EQ(diff, std::nullopt) << "frame " << diff->frame << ": " << diff->what << "\n" << original.recording;
+        const Played replay = play(original.recording);
+        ASSERT_EQ(replay.status, kPassed) << replay.errors << "\n" << original.recording;
+        const auto diff = compareTraces(framesOf(original.trace), framesOf(replay.trace));
+        EXPECT_EQ(diff, std::nullopt) << "frame " << diff->frame << ": " << diff->what << "\n" << original.recording;
+    }
 }
 
 TEST(Determinism, ATraceComparisonNamesTheFirstFrameAndObjectThatDiffer) {
