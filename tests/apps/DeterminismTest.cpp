@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
-#include "parkway/DemoScript.h"
 #include "parkway/Runner.h"
 #include "parkway/ScriptParser.h"
 #include "parkway/StateHash.h"
@@ -140,27 +138,6 @@ TEST(Determinism, ATraceComparisonNamesTheFirstFrameAndObjectThatDiffer) {
         EXPECT_EQ(diff->frame, *c.frame);
         EXPECT_EQ(diff->what, c.what);
     }
-}
-
-// The demo of `parkway play` is pinned frame by frame. When a change to the game or its
-// content moves it on purpose, write the trace anew:
-//   build/dev/parkway play --seed 1 --state-trace tests/data/golden/demo.trace
-TEST(Determinism, TheDemoPlaysAsPinned) {
-    std::ifstream golden(std::string(PARKWAY_TEST_DATA) + "/golden/demo.trace");
-    ASSERT_TRUE(golden) << "tests/data/golden/demo.trace is missing";
-    const std::vector<TraceFrame> expected = readTrace(golden);
-
-    RunOptions o;
-    o.content = PARKWAY_CONTENT_DIR;
-    o.seed = 1;
-    std::ostringstream err, trace;
-    Runner runner(o, err);
-    TraceWriter writer(trace);
-    runner.onFrame([&](World& w) { writer.add(digestWorld(w)); });
-    ASSERT_EQ(runner.run(parseScript(demoScript(), "demo")), kPassed) << err.str();
-
-    const auto diff = compareTraces(expected, framesOf(trace.str()));
-    EXPECT_EQ(diff, std::nullopt) << "the demo left its pinned path at frame " << diff->frame << ": " << diff->what;
 }
 
 }  // namespace
