@@ -118,6 +118,7 @@ using CommandBody =
 struct Command {
     int line = 0;  // 1-based line in the script
     CommandBody body;
+    std::string text;  // the line as written (a recording repeats actions word for word)
 };
 
 struct Script {

@@ -317,7 +317,7 @@ Script parseScript(std::string_view text, std::string file) {
             if (tokens.empty()) continue;
             const std::string name = tokens.front().text;
             tokens.erase(tokens.begin());
-            script.commands.push_back({lineNo, parseCommand(name, tokens)});
+            script.commands.push_back({lineNo, parseCommand(name, tokens), std::string(line)});
         } catch (const ScriptError& e) {
             throw ScriptError(lineNo, e.what());
         }
