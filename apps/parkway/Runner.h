@@ -85,6 +85,7 @@ private:
     void start(const cmd::Start& c);
     void pressKey(const cmd::KeyPress& c);
     void click(const cmd::Click& c);
+    void tap(const cmd::Tap& c);
     void call(const cmd::Call& c);
     void set(const cmd::Set& c);
     void move(const cmd::Move& c);
@@ -99,6 +100,7 @@ private:
     void expectPosition(const cmd::ExpectPosition& c);
     void expectNear(const char* what, float actual, float expected);
     void expectLog(const cmd::ExpectLog& c);
+    void expectClickable(const cmd::ExpectClickable& c);
 
     // Resolves a target an action needs: missing is a script error.
     GameObject& objectFor(const Target& target, Component** component = nullptr);
@@ -118,6 +120,7 @@ private:
     std::function<void(World&)> worldReady_;
     std::vector<PendingKey> pendingKeys_;
     bool started_ = false;
+    std::string file_;     // the script, as messages name it
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`
     int logMarkLine_ = 0;  // script line of that `expect log`; 0 for the start

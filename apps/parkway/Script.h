@@ -45,6 +45,9 @@ struct Axis {
 struct Click {
     Target target;
 };
+struct Tap {
+    Vec2 point{0, 0};  // reference-screen pixels, origin top left
+};
 struct Call {
     Target target;
     std::string operation;
@@ -88,6 +91,10 @@ struct ExpectField {
     CompareOp op = CompareOp::Eq;
     std::string value;
 };
+struct ExpectClickable {
+    Target target;
+    bool clickable = true;
+};
 struct ExpectPosition {
     Target target;
     Vec3 position{0, 0, 0};
@@ -110,9 +117,9 @@ struct ExpectLog {
 
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
-                 cmd::Click, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
+                 cmd::Click, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
                  cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog, AdCommand>;
+                 cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectClickable, AdCommand>;
 
 struct Command {
     int line = 0;  // 1-based line in the script
