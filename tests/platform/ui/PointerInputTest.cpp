@@ -110,6 +110,10 @@ struct CoverCase {
     bool blocks;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PointerCover : public PointerInputTest, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(PointerCover, ACoverWithoutAHandlerSwallowsThePress) {
