@@ -436,13 +436,61 @@ private:
     std::vector<P> dirs_;
 };
 
+// JSON on one line with a space after each comma and colon, as the hand-made scenes read.
+void writeInline(std::ostream& out, const Json& v) {
+    if (v.is_object()) {
+        out << "{";
+        bool first = true;
+        for (const auto& [key, value] : v.items()) {
+            out << (first ? "" : ", ") << Json(key).dump() << ": ";
+            writeInline(out, value);
+            first = false;
+        }
+        out << "}";
+    } else if (v.is_array()) {
+        out << "[";
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out << ", ";
+            writeInline(out, v[i]);
+        }
+        out << "]";
+    } else {
+        out << v.dump();
+    }
+}
+
+// One top-level object a line, children of groups one a line below it.
+void writeObject(std::ostream& out, const Json& o, const std::string& indent) {
+    const bool group = o.contains("children") && !o.contains("components") && o["children"].size() > 1;
+    if (!group) {
+        out << indent;
+        writeInline(out, o);
+        return;
+    }
+    out << indent << "{";
+    for (const auto& [key, value] : o.items()) {
+        if (key == "children") continue;
+        out << Json(key).dump() << ": ";
+        writeInline(out, value);
+        out << ", ";
+    }
+    out << "\"children\": [\n";
+    const Json& children = o["children"];
+    for (size_t i = 0; i < children.size(); ++i) {
+        writeObject(out, children[i], indent + "    ");
+        out << (i + 1 < children.size() ? ",\n" : "\n");
+    }
+    out << indent << "]}";
+}
+
 // One top-level object a line, as the hand-made scenes are written.
 std::string sceneText(const Json& scene) {
     std::ostringstream out;
     out << "{\n  \"//\": " << scene["//"].dump() << ",\n  \"objects\": [\n";
     const Json& objects = scene["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
-        out << "    " << objects[i].dump() << (i + 1 < objects.size() ? ",\n" : "\n");
+        writeObject(out, objects[i], "    ");
+        out << (i + 1 < objects.size() ? ",\n" : "\n");
     }
     out << "  ]\n}\n";
     return out.str();
