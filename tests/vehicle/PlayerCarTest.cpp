@@ -134,7 +134,7 @@ TEST(PlayerCar, TheShippedCarClimbsThroughItsGearsWithThePitchInRange) {
     }
     EXPECT_GE(highest, 3);
     EXPECT_GT(car.transform().position().z, 50);
-    EXPECT_FLOAT_EQ(drive->FrontLeftWheel->motorTorque, 4000 / drive->GearRatio[static_cast<size_t>(drive->CurrentGear)]);
+    EXPECT_FLOAT_EQ(drive->FrontLeftWheel->motorTorque, drive->EngineTorque / drive->GearRatio[static_cast<size_t>(drive->CurrentGear)]);
 
     world.input().setAxis("Horizontal", -1);
     step(1);
