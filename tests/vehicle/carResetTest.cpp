@@ -114,5 +114,31 @@ TEST(carReset, WithoutResetPointsTheVehicleStaysWhereItIs) {
     EXPECT_NEAR(rig.vehicle->transform().position().x, 5, 0.01f);
 }
 
+// A carReset on the vehicle itself resets when its own object falls into a "FallDetector".
+TEST(carReset, ItsOwnObjectTouchingAFallDetectorResets) {
+    World world;
+    GameObject& points = world.createUnbuilt("ResetPoints");
+    GameObject& p = world.createUnbuilt("P0", &points);
+    p.transform().setPosition({0, 5, 0});
+    world.activateTree(points);
+    GameObject& zone = world.createObject("FallZone");
+    zone.setTag("FallDetector");
+    auto& box = zone.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {50, 2, 50};
+    zone.transform().setPosition({0, -40, 0});  // reached after the 2 s it takes to know the car
+    GameObject& vehicle = world.createUnbuilt("Vehicle");
+    vehicle.setTag("Player");
+    vehicle.transform().setPosition({10, 0, 0});
+    vehicle.addComponent<BoxCollider>();
+    vehicle.addComponent<Rigidbody>();
+    auto& reset = vehicle.addComponent<carReset>();
+    reset.resetParent = &points;
+    world.activateTree(vehicle);
+    for (int i = 0; i < 240 && !reset.closestTransform; ++i) world.step(kFrame);
+    ASSERT_EQ(reset.closestTransform.get(), &p);
+    EXPECT_NEAR(vehicle.transform().position().y, 5, 0.2f);
+}
+
 }  // namespace
 }  // namespace pw::test
