@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Placement.h"
+#include "Recorder.h"
 #include "Signals.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -13,7 +14,6 @@
 #include "platform/reflect/FieldText.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Button.h"
 
 namespace pw::runner {
 namespace {
@@ -37,6 +37,22 @@ Component* firstOfType(const GameObject& object, const TypeInfo& type) {
     return nullptr;
 }
 
+// Actions a recording repeats word for word; input, frames and expectations it does not.
+bool isRecordedAction(const CommandBody& body) {
+    return std::visit(
+        [](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, AdCommand>)
+                return std::holds_alternative<cmd::AdReady>(c) || std::holds_alternative<cmd::AdFinish>(c);
+            else
+                return std::is_same_v<C, cmd::PrefsSet> || std::is_same_v<C, cmd::PrefsDelete> ||
+                       std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> || std::is_same_v<C, cmd::Tap> ||
+                       std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
+                       std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
+        },
+        body);
+}
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -57,15 +73,19 @@ Runner::~Runner() {
     if (consoleSink_) Log::removeSink(consoleSink_);
 }
 
+void Runner::recordTo(std::ostream& out) { recorder_ = std::make_unique<Recorder>(out); }
+
 void Runner::fail(int status, std::string message) {
     throw Failure{status, std::move(message)};
 }
 
 int Runner::run(const Script& script) {
+    file_ = script.file;
     line_ = 0;
     try {
         setUp();
         for (const Command& command : script.commands) {
+            if (stopRequested_) break;
             line_ = command.line;
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
@@ -74,6 +94,7 @@ int Runner::run(const Script& script) {
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
             fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
+        if (recorder_) recorder_->flush();
         return kPassed;
     } catch (const Failure& f) {
         if (line_ > 0)
@@ -120,6 +141,8 @@ void Runner::setUp() {
 }
 
 void Runner::execute(const Command& command) {
+    if (recorder_ && isRecordedAction(command.body))
+        recorder_->action(command.text, world_->input(), std::holds_alternative<cmd::Start>(command.body) ? 1 : 0);
     std::visit(Overloaded{
                    [&](const cmd::PrefsSet& c) { world_->prefs().setInt(c.key, c.value); },
                    [&](const cmd::PrefsDelete& c) { world_->prefs().deleteKey(c.key); },
@@ -132,6 +155,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::KeyPress& c) { pressKey(c); },
                    [&](const cmd::Axis& c) { world_->input().setAxis(c.name, c.value); },
                    [&](const cmd::Click& c) { click(c); },
+                   [&](const cmd::Tap& c) { tap(c); },
                    [&](const cmd::Call& c) { call(c); },
                    [&](const cmd::Set& c) { set(c); },
                    [&](const cmd::Move& c) { move(c); },
@@ -146,6 +170,8 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
+                   [&](const cmd::ExpectClickable& c) { expectClickable(c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
@@ -154,7 +180,7 @@ void Runner::execute(const Command& command) {
 }
 
 void Runner::stepFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count && !stopRequested_; ++i) {
         const uint64_t next = world_->frameCount() + 1;
         for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();) {
             if (it->frame <= next) {
@@ -164,7 +190,11 @@ void Runner::stepFrames(int64_t count) {
                 ++it;
             }
         }
+        autopilot_.steer(*world_);
+        // After the autopilot: a recording holds the axes it set, so a replay needs no autopilot.
+        if (recorder_) recorder_->frame(world_->input());
         world_->step(dt_);
+        if (frameHook_) frameHook_(*world_);
         checkContentErrors();
         if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
     }
@@ -205,18 +235,6 @@ GameObject& Runner::objectFor(const Target& target, Component** component) {
     if (!r) fail(kScriptError, "\"" + target.text + "\" names nothing: " + r.missing);
     if (component) *component = r.component;
     return *r.object;
-}
-
-void Runner::click(const cmd::Click& c) {
-    Component* named = nullptr;
-    GameObject& object = objectFor(c.target, &named);
-    Button* button = dynamic_cast<Button*>(named);
-    if (!button) button = object.getComponent<Button>();
-    if (!button) fail(kScriptError, objectPath(object) + " has no Button");
-    if (!button->click()) {
-        const char* why = !button->interactable ? "one that is not interactable" : "one that is not active and enabled";
-        fail(kExpectationFailed, "expected a Button to press on " + objectPath(object) + ", got " + why);
-    }
 }
 
 void Runner::call(const cmd::Call& c) {
