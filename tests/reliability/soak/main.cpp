@@ -3,9 +3,9 @@
 // when the run itself fails. Usage:
 //   parkway_soak [--minutes N] [--max-growth-mib M] [--setup FILE] [--loop FILE]
 //                [--content DIR] [--fps N] [--samples]
-// The setup script runs once (default: level 2 on a bike, past its start dialogue); the loop
-// script (default: scripted throttle and steering) is repeated until N game minutes have run,
-// so it must run frames. Point --setup/--loop at an autopilot script to soak real driving.
+// The setup script runs once (default: level 6 on a bike, past its start dialogue); the loop
+// script (default: the autopilot drives the route, then the level is loaded again) is repeated
+// until N game minutes have run, so it must run frames. Any level: give --setup/--loop.
 #include <unistd.h>
 
 #include <cmath>
@@ -24,20 +24,23 @@
 
 namespace {
 
+// Level 6 driven by the runner's autopilot along its route to the bay; each lap reloads the
+// level, so a day of game time also loads and unloads it about 1,100 times.
 constexpr const char* kSetup =
-    "prefs SelectedVehicle 3\n"
-    "start 2\n"
+    "prefs SelectedVehicle 1\n"
+    "prefs LevelsClearedAmature 6\n"
+    "start 6\n"
+    "seconds 1\n"
     "click Level/Canvas/ControlDialogue/ButtonsButton\n"
     "seconds 1\n";
 constexpr const char* kLoop =
-    "axis Vertical 1\n"
-    "axis Horizontal 0.4\n"
-    "seconds 15\n"
-    "axis Horizontal -0.4\n"
-    "seconds 15\n"
-    "axis Vertical -1\n"
-    "axis Horizontal 0\n"
-    "seconds 5\n";
+    "drive route\n"
+    "seconds 75\n"
+    "drive off\n"
+    "call @GameControllerScript gotolevel5 6\n"
+    "seconds 1\n"
+    "click Level/Canvas/ControlDialogue/ButtonsButton\n"
+    "seconds 1\n";
 
 double residentMiB() {
     std::ifstream statm("/proc/self/statm");
