@@ -54,6 +54,8 @@ public:
 
     // Called with the new world before the first command (tests place objects here).
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
+    // Called after every frame the script runs (`parkway play` narrates from here).
+    void onFrame(std::function<void(World&)> hook) { frameDone_ = std::move(hook); }
     // Runs every command, stopping at the first failure. Call once.
     int run(const Script& script);
     // The state after run (for `parkway play`).
@@ -76,6 +78,8 @@ private:
     };
 
     [[noreturn]] static void fail(int status, std::string message);
+    // "FILE:LINE: message" on err, control bytes escaped.
+    void report(const std::string& message, const char* prefix = "");
     void setUp();
     void execute(const Command& command);
     void stepFrames(int64_t count);
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<LogCapture> capture_;
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
+    std::function<void(World&)> frameDone_;
     std::vector<PendingKey> pendingKeys_;
     bool started_ = false;
     std::string file_;     // the script, as messages name it
