@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <iomanip>
 #include <optional>
 #include <string>
@@ -12,7 +14,9 @@
 #include "Printable.h"
 #include "Runner.h"
 #include "ScriptParser.h"
+#include "StateHash.h"
 #include "TreeCommand.h"
+#include "platform/core/World.h"
 
 namespace pw::runner {
 namespace {
@@ -24,6 +28,8 @@ struct Common {
     bool log = false;
     uint32_t seed = 0;
     CLI::Option* seedOption = nullptr;
+    std::string record;      // write the played input as a script
+    std::string stateTrace;  // write every frame's state digest
 };
 
 // A whole number within [min, max], checked on the text so that the message says what was
@@ -53,10 +59,41 @@ void addCommon(CLI::App& app, Common& c) {
     app.add_flag("--log", c.log, "Print the development log as it is written");
     c.seedOption =
         app.add_option("--seed", c.seed, "Seed of the world's random source")->check(wholeNumber(0, UINT32_MAX));
+    app.add_option("--record", c.record, "Write what is played (actions and input, frame by frame) as a scenario script");
+    app.add_option("--state-trace", c.stateTrace, "Write a digest of every frame's state (docs/determinism.md)");
 }
 
 std::filesystem::path contentFrom(const std::string& given, const std::filesystem::path& defaultContent) {
     return given.empty() ? defaultContent : std::filesystem::path(given);
+}
+
+// The files a run writes besides its messages; they live as long as the run.
+struct RunOutputs {
+    std::ofstream record, trace;
+    std::unique_ptr<TraceWriter> traceWriter;
+    uint64_t lastHash = 0;
+};
+
+// Opens the outputs a run was asked for; an error message when one cannot be written.
+// withHash: digest every frame even without a trace (play prints the last one).
+std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOutputs& outputs, bool withHash) {
+    if (!c.record.empty()) {
+        outputs.record.open(c.record);
+        if (!outputs.record) return "cannot write the recording " + c.record;
+        runner.recordTo(outputs.record);
+    }
+    if (!c.stateTrace.empty()) {
+        outputs.trace.open(c.stateTrace);
+        if (!outputs.trace) return "cannot write the state trace " + c.stateTrace;
+        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace);
+    }
+    if (!withHash && !outputs.traceWriter) return std::nullopt;
+    runner.onFrame([&outputs](World& world) {
+        const FrameDigest d = digestWorld(world);
+        outputs.lastHash = d.hash;
+        if (outputs.traceWriter) outputs.traceWriter->add(d);
+    });
+    return std::nullopt;
 }
 
 RunOptions optionsFrom(const Common& c, const std::filesystem::path& defaultContent) {
@@ -143,6 +180,11 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             return kScriptError;
         }
         Runner runner(optionsFrom(runOpts, defaultContent), err);
+        RunOutputs outputs;
+        if (auto problem = attachOutputs(runner, runOpts, outputs, false)) {
+            err << "parkway: " << printable(*problem) << "\n";
+            return kScriptError;
+        }
         const int status = runner.run(script);
         if (status == kPassed) {
             const RunSummary s = runner.summary();
@@ -162,13 +204,21 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return kScriptError;
     }
     Runner runner(optionsFrom(playOpts, defaultContent), err);
+    RunOutputs outputs;
+    if (auto problem = attachOutputs(runner, playOpts, outputs, true)) {
+        err << "parkway: " << printable(*problem) << "\n";
+        return kScriptError;
+    }
     Narrator narrator(out);
     World* world = nullptr;
     out << "parkway play: " << demoTitle() << "\n";
     runner.onFrame([&](World& w) { narrator.observe(w); });
     runner.onWorldReady([&](World& w) { world = &w; });
     const int status = runner.run(script);
-    if (status != kScriptError && world) narrator.finish(*world);
+    if (status != kScriptError && world) {
+        narrator.finish(*world);
+        out << "state hash " << hexHash(outputs.lastHash) << "\n";
+    }
     return status;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -26,6 +27,8 @@ struct FieldLookups;
 }  // namespace pw
 
 namespace pw::runner {
+
+class Recorder;
 
 struct RunOptions {
     std::filesystem::path content;               // empty: no content, no scenes to start
@@ -54,8 +57,11 @@ public:
 
     // Called with the new world before the first command (tests place objects here).
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
-    // Called after every frame the script runs (`parkway play` narrates from here).
-    void onFrame(std::function<void(World&)> hook) { frameDone_ = std::move(hook); }
+    // Called after every frame (a state trace reads the world here; `parkway play` narrates).
+    // Each hook added runs, in the order added.
+    void onFrame(std::function<void(World&)> hook) { frameHooks_.push_back(std::move(hook)); }
+    // Writes what is played as a scenario script (see Recorder.h).
+    void recordTo(std::ostream& out);
     // Runs every command, stopping at the first failure. Call once.
     int run(const Script& script);
     // The state after run (for `parkway play`).
@@ -122,8 +128,10 @@ private:
     std::unique_ptr<LogCapture> capture_;
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
-    std::function<void(World&)> frameDone_;
+    std::vector<std::function<void(World&)>> frameHooks_;
+    std::unique_ptr<Recorder> recorder_;
     std::vector<PendingKey> pendingKeys_;
+    Autopilot autopilot_;
     bool started_ = false;
     std::string file_;     // the script, as messages name it
     int line_ = 0;         // the command running
