@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <iomanip>
 #include <optional>
 #include <string>
 
