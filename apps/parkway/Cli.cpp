@@ -189,7 +189,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             const RunSummary s = runner.summary();
             char time[32];
             std::snprintf(time, sizeof time, "%.2f", s.gameTime);
-            out << printable(scriptPath) << ": " << counted(expectationCount(script), "expectation", "expectations")
+            out << printable(scriptPath) << ": " << counted(s.expectations, "expectation", "expectations")
                 << " held, " << counted(s.frames, "frame", "frames") << ", " << time << " s of game time\n";
         }
         return status;

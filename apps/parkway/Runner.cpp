@@ -91,10 +91,12 @@ int Runner::run(const Script& script) {
     try {
         setUp();
         for (const Command& command : script.commands) {
+            if (stopRequested_) break;
             line_ = command.line;
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
             checkContentErrors();
+            if (isExpectation(command.body)) ++expectationsHeld_;
         }
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
@@ -198,7 +200,7 @@ void Runner::execute(const Command& command) {
 }
 
 void Runner::stepFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count && !stopRequested_; ++i) {
         const uint64_t next = world_->frameCount() + 1;
         for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();) {
             if (it->frame <= next) {
@@ -346,6 +348,7 @@ RunSummary Runner::summary() const {
     RunSummary s;
     if (!world_) return s;
     s.frames = world_->frameCount();
+    s.expectations = expectationsHeld_;
     s.gameTime = world_->time();
     s.scene = scenes_ ? scenes_->activeBuildIndex() : -1;
     for (const auto& [key, value] : world_->prefs().values()) s.prefs.emplace(key, value);

@@ -42,6 +42,7 @@ enum ExitStatus : int { kPassed = 0, kExpectationFailed = 1, kScriptError = 2 };
 
 struct RunSummary {
     uint64_t frames = 0;
+    uint64_t expectations = 0;  // expectations that ran and held
     double gameTime = 0;
     int scene = -1;
     std::map<std::string, int32_t, std::less<>> prefs;
@@ -60,6 +61,9 @@ public:
     // Called after every frame (a state trace reads the world here; `parkway play` narrates).
     // Each hook added runs, in the order added.
     void onFrame(std::function<void(World&)> hook) { frameHooks_.push_back(std::move(hook)); }
+    // Ends the run after the current frame, as if the script ended there (a hook that has
+    // seen what it waited for calls this).
+    void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
     // Runs every command, stopping at the first failure. Call once.
@@ -130,6 +134,8 @@ private:
     std::function<void(World&)> worldReady_;
     std::vector<std::function<void(World&)>> frameHooks_;
     std::unique_ptr<Recorder> recorder_;
+    bool stopRequested_ = false;
+    uint64_t expectationsHeld_ = 0;
     std::vector<PendingKey> pendingKeys_;
     Autopilot autopilot_;
     bool started_ = false;

@@ -22,12 +22,6 @@ bool isExpectation(const CommandBody& body) {
            std::holds_alternative<cmd::ExpectClickable>(body);
 }
 
-size_t expectationCount(const Script& script) {
-    size_t n = 0;
-    for (const Command& c : script.commands) n += isExpectation(c.body) ? 1 : 0;
-    return n;
-}
-
 const char* compareOpText(CompareOp op) {
     switch (op) {
         case CompareOp::Eq:

@@ -138,7 +138,6 @@ struct Script {
 // run frames or check must be listed in Script.cpp.
 bool runsFrames(const CommandBody& body);
 bool isExpectation(const CommandBody& body);
-size_t expectationCount(const Script& script);
 
 const char* compareOpText(CompareOp op);
 std::optional<CompareOp> compareOpFromText(std::string_view text);
