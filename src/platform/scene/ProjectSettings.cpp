@@ -46,6 +46,12 @@ ProjectSettings ProjectSettings::parse(std::string_view text, const std::string&
                 d > World::kMaxFixedDeltaTime)
                 r.fail(path, "expected a step in seconds from 0.001 to 1, got " + JsonReader::describe(v));
             s.fixedDeltaTime_ = static_cast<float>(d);
+        } else if (key == "maximumDeltaTime") {
+            const double d = v.is_number() ? v.get<double>() : 0;
+            if (!v.is_number() || !std::isfinite(d) || static_cast<float>(d) < World::kMinFixedDeltaTime || d > 10)
+                r.fail(path, "expected the most game time one frame feeds the fixed steps, from 0.001 to 10 s, got " +
+                                 JsonReader::describe(v));
+            s.maximumDeltaTime_ = static_cast<float>(d);
         } else if (key == "tags") {
             if (!v.is_array()) r.fail(path, "expected an array of tag names, got " + JsonReader::describe(v));
             for (size_t i = 0; i < v.size(); ++i) {
@@ -101,7 +107,8 @@ ProjectSettings ProjectSettings::parse(std::string_view text, const std::string&
                 s.textures_.push_back(t);
             }
         } else {
-            r.fail(path, "unknown key \"" + key + "\" (expected fixedDeltaTime, tags, layers, build, clips, textures)");
+            r.fail(path, "unknown key \"" + key +
+                             "\" (expected fixedDeltaTime, maximumDeltaTime, tags, layers, build, clips, textures)");
         }
     }
     // Every object starts "Untagged"; a project without it could not load a plain object.

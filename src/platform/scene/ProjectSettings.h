@@ -21,6 +21,7 @@ public:
     static ProjectSettings parse(std::string_view text, const std::string& file = kFileName);
 
     float fixedDeltaTime() const { return fixedDeltaTime_; }
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
 
     const std::vector<std::string>& tags() const { return tags_; }
     bool hasTag(std::string_view tag) const;
@@ -39,6 +40,7 @@ public:
 
 private:
     float fixedDeltaTime_ = 0.02f;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
     std::vector<std::string> tags_;
     std::vector<std::string> layers_;
     std::vector<std::optional<std::string>> build_;

@@ -94,6 +94,7 @@ void SceneManager::setContentRoot(const std::filesystem::path& root) {
     }
     impl_->world.setLayerNames(project->layers());
     impl_->world.setFixedDeltaTime(project->fixedDeltaTime());
+    impl_->world.setMaximumDeltaTime(project->maximumDeltaTime());
     impl_->root = files->root();
     impl_->planner = std::make_shared<const ScenePlanner>(project, files);
     impl_->files = std::move(files);

@@ -146,6 +146,8 @@ TEST(SceneErrors, BadProjectFileIsRefused) {
         {R"({"tags": ["Untagged"], "build": ["a.json"], "fixedDeltaTime": 0})", "/fixedDeltaTime"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "fixedDeltaTime": 1e-30})", "/fixedDeltaTime"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "fixedDeltaTime": 0.0009})", "/fixedDeltaTime"},
+        {R"({"tags": ["Untagged"], "build": ["a.json"], "maximumDeltaTime": 0})", "/maximumDeltaTime"},
+        {R"({"tags": ["Untagged"], "build": ["a.json"], "maximumDeltaTime": "1"})", "/maximumDeltaTime"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "clips": {"x": -1}})", "/clips/x"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "layers": [1]})", "/layers/0"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "colours": []})", "/colours"},

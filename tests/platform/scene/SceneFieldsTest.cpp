@@ -112,6 +112,7 @@ TEST(SceneFields, ProjectSettingsReachTheWorld) {
     SceneManager& scenes = world.system<SceneManager>();
     scenes.setContentRoot(kContent);
     EXPECT_EQ(world.fixedDeltaTime(), 0.025f);
+    EXPECT_EQ(world.maximumDeltaTime(), 0.25f);
     EXPECT_EQ(world.layerFromName("Traffic"), 9);
     EXPECT_EQ(world.layerFromName("Ignore Raycast"), 2);
     EXPECT_EQ(world.layerFromName("Water"), -1);  // the project's list replaces the defaults
