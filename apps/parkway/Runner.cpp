@@ -89,6 +89,11 @@ void Runner::fail(int status, std::string message) {
 int Runner::run(const Script& script) {
     file_ = script.file;
     line_ = 0;
+    // Only `expect log` reads the captured lines; without one a long run would keep every line
+    // it ever logged (a day of soak grew by 8 MiB of them).
+    if (std::none_of(script.commands.begin(), script.commands.end(),
+                     [](const Command& c) { return std::holds_alternative<cmd::ExpectLog>(c.body); }))
+        capture_.reset();
     try {
         setUp();
         for (const Command& command : script.commands) {
