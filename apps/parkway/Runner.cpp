@@ -131,6 +131,9 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::KeyPress& c) { pressKey(c); },
                    [&](const cmd::Axis& c) { world_->input().setAxis(c.name, c.value); },
                    [&](const cmd::Click& c) { click(c); },
+                   [&](const cmd::Hold& c) { hold(c); },
+                   [&](const cmd::Release& c) { release(c); },
+                   [&](const cmd::Tilt& c) { world_->input().setTilt(c.tilt); },
                    [&](const cmd::Call& c) { call(c); },
                    [&](const cmd::Set& c) { set(c); },
                    [&](const cmd::Move& c) { move(c); },
@@ -145,6 +148,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const cmd::ExpectAxis& c) { expectAxis(c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },

@@ -85,6 +85,9 @@ private:
     void start(const cmd::Start& c);
     void pressKey(const cmd::KeyPress& c);
     void click(const cmd::Click& c);
+    void hold(const cmd::Hold& c);  // RunnerTouch.cpp
+    void release(const cmd::Release& c);
+    void expectAxis(const cmd::ExpectAxis& c);
     void call(const cmd::Call& c);
     void set(const cmd::Set& c);
     void move(const cmd::Move& c);

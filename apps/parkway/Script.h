@@ -45,6 +45,16 @@ struct Axis {
 struct Click {
     Target target;
 };
+struct Hold {
+    Target target;
+    Vec2 offset{0, 0};  // finger from the control's centre, pixels (a joystick's drag)
+};
+struct Release {
+    Target target;
+};
+struct Tilt {
+    float tilt = 0;
+};
 struct Call {
     Target target;
     std::string operation;
@@ -102,6 +112,11 @@ struct ExpectTimeScale {
 struct ExpectVolume {
     float value = 1;
 };
+struct ExpectAxis {
+    std::string name;
+    CompareOp op = CompareOp::Eq;
+    float value = 0;
+};
 struct ExpectLog {
     std::string line;
     bool present = true;  // false: `expect nolog`
@@ -110,9 +125,9 @@ struct ExpectLog {
 
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
-                 cmd::Click, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
+                 cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
                  cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog, AdCommand>;
+                 cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis, AdCommand>;
 
 struct Command {
     int line = 0;  // 1-based line in the script
