@@ -27,6 +27,10 @@ public:
     void clearAxisShares(uint64_t owner);
     // The device's sideways tilt, -1 (tipped fully left) ... 1 (fully right); NaN reads 0.
     void setTilt(float tilt);
+    // What the driver has fed so far, before the next latch (a recorder reads these).
+    bool rawKey(Key key) const { return raw_[index(key)]; }
+    const std::map<std::string, float, std::less<>>& rawAxes() const { return rawAxes_; }
+    float rawTilt() const { return rawTilt_; }
 
     // Called by the world at step 2 of each frame.
     void latch();
