@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "platform/core/Weak.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -21,6 +22,7 @@ class World;
 class SceneManager;
 class Component;
 class GameObject;
+class Button;
 struct FieldInfo;
 struct FieldTarget;
 struct FieldLookups;
@@ -95,6 +97,7 @@ private:
     void hold(const cmd::Hold& c);  // RunnerTouch.cpp
     void release(const cmd::Release& c);
     void expectAxis(const cmd::ExpectAxis& c);
+    void tap(const cmd::Tap& c);
     void call(const cmd::Call& c);
     void set(const cmd::Set& c);
     void move(const cmd::Move& c);
@@ -109,6 +112,7 @@ private:
     void expectPosition(const cmd::ExpectPosition& c);
     void expectNear(const char* what, float actual, float expected);
     void expectLog(const cmd::ExpectLog& c);
+    void expectClickable(const cmd::ExpectClickable& c);
 
     // Resolves a target an action needs: missing is a script error.
     GameObject& objectFor(const Target& target, Component** component = nullptr);
@@ -129,8 +133,10 @@ private:
     std::function<void(World&)> frameHook_;
     std::unique_ptr<Recorder> recorder_;
     std::vector<PendingKey> pendingKeys_;
+    std::map<std::string, Weak<Button>, std::less<>> held_;  // `hold` target -> the Button its finger is on
     Autopilot autopilot_;
     bool started_ = false;
+    std::string file_;     // the script, as messages name it
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`
     int logMarkLine_ = 0;  // script line of that `expect log`; 0 for the start

@@ -56,6 +56,9 @@ struct Release {
 struct Tilt {
     float tilt = 0;
 };
+struct Tap {
+    Vec2 point{0, 0};  // reference-screen pixels, origin top left
+};
 struct Call {
     Target target;
     std::string operation;
@@ -99,6 +102,10 @@ struct ExpectField {
     CompareOp op = CompareOp::Eq;
     std::string value;
 };
+struct ExpectClickable {
+    Target target;
+    bool clickable = true;
+};
 struct ExpectPosition {
     Target target;
     Vec3 position{0, 0, 0};
@@ -126,9 +133,10 @@ struct ExpectLog {
 
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
-                 cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
-                 cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis, AdCommand, cmd::Drive>;
+                 cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background,
+                 cmd::ExpectPref, cmd::ExpectActive, cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene,
+                 cmd::ExpectPosition, cmd::ExpectTimeScale, cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis,
+                 cmd::ExpectClickable, AdCommand, cmd::Drive>;
 
 struct Command {
     int line = 0;  // 1-based line in the script
