@@ -86,7 +86,7 @@ private:
 
 CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
-        throw ScriptError(0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, ad)");
+        throw ScriptError(0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, ad, gui)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -149,6 +149,7 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         return cmd::ExpectLog{a.text(0), what == "log"};
     }
     if (what == "ad") return parseExpectAd(rest);
+    if (what == "gui") return parseExpectGui(rest);
     throw ScriptError(0, "unknown expectation \"" + what + "\"");
 }
 

@@ -54,6 +54,9 @@ PW_REGISTER(BackupGameControllerScript) {
         .field("controls", &B::controls)
         .field("engineButton", &B::engineButton)
         .field("nextLevelButton", &B::nextLevelButton)
+        .field("kitGasPedal", &B::kitGasPedal)
+        .field("kitBrakePedal", &B::kitBrakePedal)
+        .field("kitSteeringWheel", &B::kitSteeringWheel)
         .field("sameLevelButton", &B::sameLevelButton)
         .field("gameTime", &B::gameTime)
         .field("gameScoreDisplay", &B::gameScoreDisplay)
@@ -211,8 +214,10 @@ void BackupGameControllerScript::pauseGame() {
 }
 
 void BackupGameControllerScript::showControlsBut(const char* name) {
-    for (const auto& o : controls)
-        if (GameObject* c = o.get(); c && c->name() != name) c->setActive(true);
+    // Scene names cannot hold a '/', so the engine button is also known by its place in the list.
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (GameObject* c = controls[i].get(); c && c->name() != name && static_cast<int64_t>(i) != engineButton)
+            c->setActive(true);
 }
 
 void BackupGameControllerScript::pauseElements(int32_t action) {

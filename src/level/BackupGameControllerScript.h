@@ -69,6 +69,9 @@ public:
     std::vector<Weak<GameObject>> controls;  // every driving control, the engine button too
     int32_t engineButton = 0;                // index of the engine button in controls
     Weak<GameObject> nextLevelButton, sameLevelButton;
+    // The car kit's on-screen pedals and steering wheel, handed to the spawned truck (the truck
+    // template cannot name the level's screen).
+    Weak<GameObject> kitGasPedal, kitBrakePedal, kitSteeringWheel;
 
     // Read-outs.
     Weak<Text> gameTime, gameScoreDisplay;

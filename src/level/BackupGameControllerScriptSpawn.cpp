@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kits/car/CarController.h"
 #include "platform/prefs/PrefStore.h"
 #include "vehicle/LightController.h"
 
@@ -27,6 +28,11 @@ void BackupGameControllerScript::instPlayer(int32_t index) {
                                                start ? start->transform().rotation() : math::identity());
     player = &vehicle;
     playerLights = vehicle.getComponent<LightController>();
+    if (auto* kit = vehicle.getComponentInChildren<CarController>()) {
+        if (kitGasPedal) kit->gasPedal = kitGasPedal;
+        if (kitBrakePedal) kit->brakePedal = kitBrakePedal;
+        if (kitSteeringWheel) kit->steeringWheel = kitSteeringWheel;
+    }
 
     if (auto* own = shadow ? shadow->getComponent<FollowScript>() : nullptr) {
         if (GameObject* point = vehicle.findChild("ShadowFollowPoint"))

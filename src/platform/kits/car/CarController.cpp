@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/reflect/Registry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace pw {
 
@@ -162,18 +163,32 @@ void CarController::Update() {
     showPedals();
 }
 
+namespace {
+// On-screen controls sit on a RectTransform (screen units, y down); anything else on its transform.
+Vec3 controlPosition(const GameObject& o) {
+    if (const auto* r = o.getComponent<RectTransform>()) return {r->position.x, r->position.y, 0};
+    return o.transform().localPosition();
+}
+void placeControl(GameObject& o, const Vec3& p) {
+    if (auto* r = o.getComponent<RectTransform>())
+        r->position = {p.x, p.y};
+    else
+        o.transform().setLocalPosition(p);
+}
+}  // namespace
+
 void CarController::UIKitControls() {
-    if (GameObject* p = brakePedal.get()) brakePedalRestPosition = p->transform().localPosition();
-    if (GameObject* p = gasPedal.get()) gasPedalRestPosition = p->transform().localPosition();
+    if (GameObject* p = brakePedal.get()) brakePedalRestPosition = controlPosition(*p);
+    if (GameObject* p = gasPedal.get()) gasPedalRestPosition = controlPosition(*p);
     pedalsReady = true;
     engineOn = true;
 }
 
 void CarController::showPedals() {
     if (!pedalsReady) return;
-    const Vec3 down{0, -pedalTravel, 0};
-    if (GameObject* p = brakePedal.get()) p->transform().setLocalPosition(brakePedalRestPosition + down * brake);
-    if (GameObject* p = gasPedal.get()) p->transform().setLocalPosition(gasPedalRestPosition + down * throttle);
+    const Vec3 down{0, pedalTravel, 0};  // screen y runs down
+    if (GameObject* p = brakePedal.get()) placeControl(*p, brakePedalRestPosition + down * brake);
+    if (GameObject* p = gasPedal.get()) placeControl(*p, gasPedalRestPosition + down * throttle);
     if (GameObject* w = steeringWheel.get()) w->transform().setLocalRotation(math::fromEuler({0, 0, -steer * steeringWheelTurn}));
 }
 

@@ -59,7 +59,7 @@ TEST(CarController, PullingBackBrakesThenReversesAndThePedalShowsIt) {
     rig.run(0.5f);
     EXPECT_GT(rig.controller->brake, 0.9f);
     EXPECT_EQ(rig.controller->throttle, 0);
-    EXPECT_LT(rig.brakePedal->transform().localPosition().y, rig.controller->brakePedalRestPosition.y - 5);
+    EXPECT_GT(rig.brakePedal->transform().localPosition().y, rig.controller->brakePedalRestPosition.y + 5);
     EXPECT_LT(rig.forwardKmh(), cruising - 5);
     rig.run(5);
     EXPECT_EQ(rig.controller->currentGear, -1);
