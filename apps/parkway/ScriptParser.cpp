@@ -86,7 +86,9 @@ private:
 
 CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
-        throw ScriptError(0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, ad, gui)");
+        throw ScriptError(
+            0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, "
+               "clickable, ad, gui)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -147,6 +149,11 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         Args a(rest, what == "log" ? "expect log \"LINE\"" : "expect nolog \"LINE\"");
         a.count(1, 1);
         return cmd::ExpectLog{a.text(0), what == "log"};
+    }
+    if (what == "clickable") {
+        Args a(rest, "expect clickable TARGET true|false");
+        a.count(2, 2);
+        return cmd::ExpectClickable{a.target(0), a.flag(1)};
     }
     if (what == "ad") return parseExpectAd(rest);
     if (what == "gui") return parseExpectGui(rest);
@@ -212,6 +219,16 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         a.count(1, 1);
         return cmd::Click{a.target(0)};
     }
+    if (name == "tap") {
+        Args a(tokens, "tap X Y");
+        a.count(2, 2);
+        const double x = a.number(0, "x"), y = a.number(1, "y");
+        // A finger presses on the screen: the 1280 x 720 reference screen of the layout.
+        if (x < 0 || x >= 1280 || y < 0 || y >= 720)
+            throw ScriptError(0, "tap " + a.text(0) + " " + a.text(1) +
+                                     " lies off the screen (x from 0 to 1280, y from 0 to 720)");
+        return cmd::Tap{Vec2(static_cast<float>(x), static_cast<float>(y))};
+    }
     if (name == "call") {
         Args a(tokens, "call TARGET OPERATION [INT]");
         a.count(2, 3);
@@ -230,6 +247,23 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         cmd::Move m{a.target(0), a.vec3(1), std::nullopt};
         if (a.size() == 5) m.yaw = static_cast<float>(a.number(4, "yaw"));
         return m;
+    }
+    if (name == "drive") {
+        Args a(tokens, "drive TARGET [SPEED] | drive route [SPEED] | drive off");
+        a.count(1, 2);
+        cmd::Drive d;
+        if (a.text(0) == "off") {
+            a.count(1, 1);
+            return d;
+        }
+        d.mode = a.text(0) == "route" ? cmd::Drive::Mode::Route : cmd::Drive::Mode::Target;
+        if (d.mode == cmd::Drive::Mode::Target) d.target = a.target(0);
+        if (a.size() == 2) {
+            const double speed = a.number(1, "speed");
+            if (!(speed > 0 && speed <= 100)) throw ScriptError(0, "speed must lie above 0 and at most 100");
+            d.speed = static_cast<float>(speed);
+        }
+        return d;
     }
     if (name == "background" || name == "foreground") {
         Args a(tokens, name == "background" ? "background" : "foreground");
@@ -301,7 +335,7 @@ Script parseScript(std::string_view text, std::string file) {
             if (tokens.empty()) continue;
             const std::string name = tokens.front().text;
             tokens.erase(tokens.begin());
-            script.commands.push_back({lineNo, parseCommand(name, tokens)});
+            script.commands.push_back({lineNo, parseCommand(name, tokens), std::string(line)});
         } catch (const ScriptError& e) {
             throw ScriptError(lineNo, e.what());
         }
