@@ -62,6 +62,7 @@ struct WheelRecord {
     btVector3 contactInBody{0, 0, 0};  // contact point in the Bullet body frame
     btVector3 forwardInBody{0, 0, 1};  // rolling direction in the body frame
     const btCollisionObject* ground = nullptr;
+    BodyRecord* groundBody = nullptr;  // the body the wheel stood on, if any; cleared when it goes
     float previousBrake = 0.0f, previousSteer = 0.0f;
     bool cast = false;  // the wheel was cast this step
 };

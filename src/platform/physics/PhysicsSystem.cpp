@@ -103,6 +103,8 @@ void PhysicsSystem::removeBody(Rigidbody& body, bool notify) {
         c->child = -1;
     }
     for (WheelRecord* w : r->wheels) w->body = nullptr;
+    for (auto& w : s.wheels)
+        if (w->groundBody == r) w->groundBody = nullptr;
     body.record_ = nullptr;
     eraseRecord(s.bodies, r);
     s.bullet.wakeIn(lo, hi);
