@@ -106,9 +106,9 @@ void BackupGameControllerScript::clearScreen() {
     if (Text* t = levelClearTime.get()) t->text = levelTime;
     // The pay is added saturating: an edited store at the top must not wrap into a debt.
     const int64_t pay = clearPay(scene, gameScore);
-    const int32_t cash = PrefKeys::addCash(
-        prefs, static_cast<int32_t>(std::clamp<int64_t>(pay, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max())));
+    const int32_t cash =
+        PrefKeys::addCash(prefs, static_cast<int32_t>(std::clamp<int64_t>(pay, std::numeric_limits<int32_t>::min(),
+                                                                          std::numeric_limits<int32_t>::max())));
     if (Text* t = levelClearScore.get()) t->text = std::to_string(cash);
 }
 

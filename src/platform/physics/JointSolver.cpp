@@ -72,8 +72,7 @@ void JointSolver::beforeStep(PhysicsScene& s) {
         const bool same = j.constraint && j.builtA == a && j.builtB == b && j.builtRbA == a->rb.get() &&
                           j.builtRbB == (b ? b->rb.get() : nullptr) && j.builtComA == a->comFrame &&
                           (!b || j.builtComB == b->comFrame) && j.builtLimits == h.useLimits &&
-                          j.builtMin == h.minAngle && j.builtMax == h.maxAngle &&
-                          j.builtCollision == h.enableCollision;
+                          j.builtMin == h.minAngle && j.builtMax == h.maxAngle && j.builtCollision == h.enableCollision;
         if (same) continue;
         release(s, j);
         // Bullet keeps the frames in each body's centre-of-mass frame.

@@ -1,6 +1,5 @@
 #include "platform/kits/car/CarCameraManager.h"
 
-
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/reflect/Registry.h"

@@ -73,8 +73,9 @@ Rigidbody* CarController::body() const {
 }
 
 float CarController::steerInput() const {
-    const std::string& axis =
-        useAccelerometerForSteering ? tiltAxis : steeringWheelControl ? steeringWheelAxis : steerAxis;
+    const std::string& axis = useAccelerometerForSteering ? tiltAxis
+                              : steeringWheelControl      ? steeringWheelAxis
+                                                          : steerAxis;
     return std::clamp(world()->input().getAxis(axis), -1.0f, 1.0f);
 }
 
@@ -136,7 +137,9 @@ void CarController::drive(float forwardKmh) {
     const bool reverse = currentGear < 0;
     const int32_t gears = static_cast<int32_t>(gearRatios.size());
     const float wheelRpm = std::abs(driveWheelRpm());
-    float ratio = reverse ? reverseRatio : gears > 0 ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 1, gears) - 1)] : 1.0f;
+    float ratio = reverse     ? reverseRatio
+                  : gears > 0 ? gearRatios[static_cast<size_t>(std::clamp(currentGear, 1, gears) - 1)]
+                              : 1.0f;
     if (!reverse && currentGear > 0) {
         currentGear = autoShift(currentGear, wheelRpm * ratio * finalDrive, shiftUpRPM, shiftDownRPM, gears);
         ratio = gears > 0 ? gearRatios[static_cast<size_t>(currentGear - 1)] : 1.0f;
@@ -152,8 +155,10 @@ void CarController::drive(float forwardKmh) {
     for (const auto& w : driveWheels)
         if (WheelCollider* wc = w.get()) wc->motorTorque = perWheel;
     // With the engine off the truck stands on its parking brake.
-    const float brakeTorque = !engineOn ? maxBrakeTorque : brake > 0 ? brake * maxBrakeTorque
-                                                         : throttle > 0 ? 0.0f : kRollingBrake;
+    const float brakeTorque = !engineOn      ? maxBrakeTorque
+                              : brake > 0    ? brake * maxBrakeTorque
+                              : throttle > 0 ? 0.0f
+                                             : kRollingBrake;
     for (const auto& w : brakeWheels)
         if (WheelCollider* wc = w.get()) wc->brakeTorque = brakeTorque;
 }
@@ -189,7 +194,8 @@ void CarController::showPedals() {
     const Vec3 down{0, pedalTravel, 0};  // screen y runs down
     if (GameObject* p = brakePedal.get()) placeControl(*p, brakePedalRestPosition + down * brake);
     if (GameObject* p = gasPedal.get()) placeControl(*p, gasPedalRestPosition + down * throttle);
-    if (GameObject* w = steeringWheel.get()) w->transform().setLocalRotation(math::fromEuler({0, 0, -steer * steeringWheelTurn}));
+    if (GameObject* w = steeringWheel.get())
+        w->transform().setLocalRotation(math::fromEuler({0, 0, -steer * steeringWheelTurn}));
 }
 
 }  // namespace pw

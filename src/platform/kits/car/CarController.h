@@ -23,10 +23,10 @@ public:
     std::vector<Weak<WheelCollider>> driveWheels;  // take the engine's torque
     std::vector<Weak<WheelCollider>> steerWheels;  // turn with the steering
     std::vector<Weak<WheelCollider>> brakeWheels;  // take the brakes
-    std::string throttleAxis = "Vertical";          // > 0 gas, < 0 brake, then reverse from a standstill
-    std::string steerAxis = "Horizontal";           // the steering buttons
-    std::string steeringWheelAxis = "Horizontal";   // the on-screen steering wheel
-    std::string tiltAxis = "Tilt";                  // the accelerometer
+    std::string throttleAxis = "Vertical";         // > 0 gas, < 0 brake, then reverse from a standstill
+    std::string steerAxis = "Horizontal";          // the steering buttons
+    std::string steeringWheelAxis = "Horizontal";  // the on-screen steering wheel
+    std::string tiltAxis = "Tilt";                 // the accelerometer
     bool useAccelerometerForSteering = false;
     bool steeringWheelControl = false;
     float maxEngineTorque = 900;  // N*m at the crank
@@ -37,9 +37,9 @@ public:
     float maxBrakeTorque = 6000;  // N*m per braked wheel
     float maxSteerAngle = 35;     // degrees at a standstill
     float highSpeedSteerAngle = 10;
-    float steerSpeed = 80;        // km/h at which the lock has narrowed to highSpeedSteerAngle
-    float reverseSpeed = 15;      // km/h; reverse gives nothing beyond it
-    float topSpeed = 90;          // km/h; the engine gives nothing beyond it
+    float steerSpeed = 80;    // km/h at which the lock has narrowed to highSpeedSteerAngle
+    float reverseSpeed = 15;  // km/h; reverse gives nothing beyond it
+    float topSpeed = 90;      // km/h; the engine gives nothing beyond it
     // The kit's pedals and steering wheel (on-screen controls), any of them may be left unset.
     Weak<GameObject> gasPedal, brakePedal, steeringWheel;
     float pedalTravel = 12;         // how far a pedal sinks when fully pressed (screen units)
@@ -49,7 +49,7 @@ public:
     // ---- published every step
     int32_t currentGear = 1;  // 1 ... n forward, -1 reverse
     float engineRPM = 0;
-    float speed = 0;  // km/h along the truck's forward axis (negative backing up)
+    float speed = 0;                           // km/h along the truck's forward axis (negative backing up)
     float throttle = 0, brake = 0, steer = 0;  // what the driver asks, 0 ... 1 (steer -1 ... 1)
     bool pedalsReady = false;
     Vec3 brakePedalRestPosition{0, 0, 0};  // recorded by UIKitControls
