@@ -201,6 +201,9 @@ void Runner::execute(const Command& command) {
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
+                   [&](const GuiExpect& c) {
+                       if (auto failed = checkGui(*world_, c)) fail(kExpectationFailed, *failed);
+                   },
                },
                command.body);
 }

@@ -9,6 +9,7 @@
 
 #include "AdCommands.h"
 #include "Autopilot.h"
+#include "GuiExpect.h"
 #include "Targets.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
@@ -136,7 +137,7 @@ using CommandBody =
                  cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background,
                  cmd::ExpectPref, cmd::ExpectActive, cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene,
                  cmd::ExpectPosition, cmd::ExpectTimeScale, cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis,
-                 cmd::ExpectClickable, AdCommand, cmd::Drive>;
+                 cmd::ExpectClickable, AdCommand, cmd::Drive, GuiExpect>;
 
 struct Command {
     int line = 0;  // 1-based line in the script

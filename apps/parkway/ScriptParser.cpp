@@ -88,7 +88,7 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
         throw ScriptError(
             0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, "
-               "clickable, axis, ad)");
+               "clickable, axis, ad, gui)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -161,6 +161,7 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         return cmd::ExpectClickable{a.target(0), a.flag(1)};
     }
     if (what == "ad") return parseExpectAd(rest);
+    if (what == "gui") return parseExpectGui(rest);
     throw ScriptError(0, "unknown expectation \"" + what + "\"");
 }
 
