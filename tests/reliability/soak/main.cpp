@@ -42,7 +42,23 @@ constexpr const char* kLoop =
     "click Level/Canvas/ControlDialogue/ButtonsButton\n"
     "seconds 1\n";
 
+// Under the address sanitizer, freed memory waits in its quarantine and the resident set grows
+// by hundreds of MiB; the sanitizer's count of live heap bytes is the measure there.
+#if defined(__SANITIZE_ADDRESS__)
+#define PW_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PW_SOAK_ASAN 1
+#endif
+#endif
+#ifdef PW_SOAK_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer runtime's
+#endif
+
 double residentMiB() {
+#ifdef PW_SOAK_ASAN
+    return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#endif
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
