@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Placement.h"
+#include "platform/app/AppServices.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -13,6 +14,7 @@
 #include "platform/reflect/Registry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GuiPass.h"
 
 namespace pw::runner {
 namespace {
@@ -97,7 +99,10 @@ int Runner::run(const Script& script) {
 }
 
 void Runner::setUp() {
+    // The headless host's world: recording app services, the GUI pass, the store it was given.
     world_ = std::make_unique<World>();
+    world_->install(std::make_unique<AppServices>());
+    world_->install(std::make_unique<GuiPass>());
     try {
         world_->setPrefs(options_.prefs ? PrefStore::open(*options_.prefs) : PrefStore::openTemporary());
     } catch (const PrefStoreError& e) {
