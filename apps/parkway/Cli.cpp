@@ -49,18 +49,27 @@ void printSummary(const RunSummary& s, std::ostream& out) {
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, const std::filesystem::path& defaultContent, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, WindowHost* window) {
     CLI::App app{"Parkway, headless: plays scenario scripts and the built-in demo.", "parkway"};
     app.set_version_flag("--version", std::string("parkway ") + PARKWAY_VERSION);
     app.require_subcommand(1);
 
-    Common runOpts, playOpts;
+    Common runOpts, playOpts, shotOpts;
     std::string scriptPath;
+    bool runWindow = false, playWindow = false;
     CLI::App* run = app.add_subcommand("run", "Play a scenario script headless (see docs/scenario-format.md)");
     run->add_option("SCRIPT", scriptPath, "Scenario script")->required();
     addCommon(*run, runOpts);
+    run->add_flag("--window", runWindow, "Watch the script in a window, at its own pace");
     CLI::App* play = app.add_subcommand("play", "Run the game headless with its built-in demo script");
     addCommon(*play, playOpts);
+    play->add_flag("--window", playWindow, "Play the game in a window (mouse, keyboard, sound; F1 inspector)");
+    std::string shotOut, shotSize = "1280x720";
+    CLI::App* shot = app.add_subcommand("shot", "Play a scenario script offscreen and save its last frame as a PNG");
+    shot->add_option("SCRIPT", scriptPath, "Scenario script")->required();
+    shot->add_option("--out", shotOut, "PNG file to write")->required();
+    shot->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
+    addCommon(*shot, shotOpts);
 
     try {
         app.parse(argc, argv);
@@ -69,7 +78,22 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return code == 0 ? 0 : kScriptError;
     }
 
-    if (run->parsed()) {
+    const bool wantsWindow = shot->parsed() || (run->parsed() && runWindow) || (play->parsed() && playWindow);
+    if (wantsWindow && !window) {
+        err << "parkway: this build has no window\n";
+        return kScriptError;
+    }
+    int shotWidth = 0, shotHeight = 0;
+    if (shot->parsed()) {
+        char x = 0, extra = 0;
+        if (std::sscanf(shotSize.c_str(), "%d%c%d%c", &shotWidth, &x, &shotHeight, &extra) != 3 || x != 'x' ||
+            shotWidth < 16 || shotHeight < 16 || shotWidth > 8192 || shotHeight > 8192) {
+            err << "parkway shot: --size must be WxH, each 16 ... 8192, got \"" << shotSize << "\"\n";
+            return kScriptError;
+        }
+    }
+
+    if (run->parsed() || shot->parsed()) {
         Script script;
         try {
             script = loadScript(scriptPath, scriptPath);
@@ -79,8 +103,15 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << " " << e.what() << "\n";
             return kScriptError;
         }
-        Runner runner(optionsFrom(runOpts, defaultContent), err);
+        Runner runner(optionsFrom(shot->parsed() ? shotOpts : runOpts, defaultContent), err);
+        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight);
+        if (runWindow) return window->play(runner, script, false);
         return runner.run(script);
+    }
+    if (playWindow) {
+        // The menu, then whatever the player does.
+        Runner runner(optionsFrom(playOpts, defaultContent), err);
+        return window->play(runner, parseScript("start 0\n", "play"), true);
     }
 
     Script script;

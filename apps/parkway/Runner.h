@@ -54,6 +54,13 @@ public:
 
     // Called with the new world before the first command (tests place objects here).
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
+    // A host's hook after every frame (a window draws it and reads its events); returning
+    // false stops the run there, as passed.
+    void onFrame(std::function<bool(World&)> hook) { frameHook_ = std::move(hook); }
+    // After the last command, keep playing frames until the frame hook stops the run.
+    void setKeepPlaying(bool on) { keepPlaying_ = on; }
+    World* world() const { return world_.get(); }
+    float frameSeconds() const { return dt_; }
     // Runs every command, stopping at the first failure. Call once.
     int run(const Script& script);
     // The state after run (for `parkway play`).
@@ -116,6 +123,9 @@ private:
     std::unique_ptr<LogCapture> capture_;
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
+    std::function<bool(World&)> frameHook_;
+    bool keepPlaying_ = false;
+    bool stopped_ = false;  // the frame hook ended the run
     std::vector<PendingKey> pendingKeys_;
     bool started_ = false;
     int line_ = 0;         // the command running
