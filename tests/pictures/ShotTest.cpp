@@ -1,0 +1,111 @@
+// `parkway shot` pictures of the menu and of levels, checked by regions and colours: the sky,
+// the ground and the vehicle where the camera puts them, the HUD texts, the lock overlay.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pictures/Picture.h"
+
+extern char** environ;
+
+namespace pw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool nearWhite(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+struct Shot {
+    std::string name;
+    std::string script;
+    std::function<void(const Picture&)> check;
+};
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
+
+// Sky above, ground below, the vehicle in the middle, the speed read-out under it.
+void checkDriving(const Picture& p) {
+    const Rgb sky = p.mean({660, 5, 380, 30});
+    EXPECT_GT(sky.b, sky.r + 30) << "the top of the picture is sky";
+    EXPECT_GE(sky.b, sky.g);
+    const Rgb ground = p.mean({300, 330, 150, 120});
+    EXPECT_GT(distance(ground, sky), 60) << "the ground below is not sky";
+    EXPECT_GT(p.share({605, 330, 70, 200}, [&](const Rgb& c) { return distance(c, ground) > 40; }), 0.3)
+        << "the vehicle stands in the middle, in front of the ground";
+    EXPECT_GT(p.share({560, 545, 160, 70}, nearWhite), 0.008) << "the speed read-out shows";
+}
+
+const std::string kMenu = "start 0\nseconds 6\nclick Canvas/DailyReward/Close\nframes 2\n";
+
+const std::vector<Shot> kShots = {
+    {"Menu", kMenu,
+     [](const Picture& p) {
+         const Rgb background = p.mean({20, 200, 150, 300});
+         EXPECT_LT(luminance(background), 80) << "the menu's dark backdrop";
+         EXPECT_GT(background.b, background.r);
+         EXPECT_GT(p.share({500, 60, 280, 80}, nearWhite), 0.03) << "the title text";
+         const Rgb play = p.mean({530, 190, 220, 40});
+         EXPECT_GT(play.b, 150) << "the blue Play button";
+     }},
+    {"LockedLevelInTheMenu",
+     "prefs LevelsClearedAmature 1\n" + kMenu +
+         "click Canvas/PlayScreen/Play\nframes 1\nclick Canvas/ModeScreen/Career\nframes 2\n",
+     [](const Picture& p) {
+         const Rgb open = p.mean({215, 200, 65, 80});
+         const Rgb locked = p.mean({380, 200, 70, 80});
+         EXPECT_GT(open.b, 150) << "level 1 is open and bright";
+         EXPECT_GT(luminance(open), luminance(locked) + 40) << "a lock overlay darkens level 2";
+     }},
+    {"Level1", "start 1\nclick Level/Canvas/ObjectiveDialogue/ContinueButton\nframes 2\n"
+               "click Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n",
+     checkDriving},
+    {"Level2", "start 2\nclick Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n", checkDriving},
+};
+
+class ShotPictures : public ::testing::TestWithParam<Shot> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("parkway-shot-" + std::to_string(getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int shoot(const std::string& script, const fs::path& out) {
+        const fs::path file = dir / "shot.scn";
+        std::ofstream(file) << script;
+        std::vector<std::string> args{PARKWAY_BINARY, "shot", file.string(), "--out", out.string(), "--content",
+                                      PARKWAY_CONTENT_DIR};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, PARKWAY_BINARY, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_P(ShotPictures, ShowsWhatTheScriptLeftOnScreen) {
+    const fs::path png = dir / "shot.png";
+    ASSERT_EQ(shoot(GetParam().script, png), 0);
+    const Picture p = Picture::load(png);
+    ASSERT_FALSE(p.empty()) << "no PNG at " << png;
+    ASSERT_EQ(p.width(), 1280);
+    ASSERT_EQ(p.height(), 720);
+    GetParam().check(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShotPictures, ::testing::ValuesIn(kShots),
+                         [](const ::testing::TestParamInfo<Shot>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pw::test
