@@ -11,6 +11,7 @@
 #include "Runner.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/World.h"
+#include "window/SoundMixer.h"
 #include "window/Window.h"
 
 namespace pw::runner {
@@ -30,6 +31,7 @@ std::unique_ptr<Window> openWindow(int width, int height, bool visible) {
 int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
     std::unique_ptr<Window> window = openWindow(1280, 720, true);
     if (!window) return kScriptError;
+    SoundMixer sound;
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     auto last = Clock::now();
@@ -39,6 +41,7 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
         last = now;
         window->draw(world, spent);
         window->present();
+        sound.update(world);
         // The world runs at its fixed frame time; the window keeps that pace in real time.
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(runner.frameSeconds()));
         if (next > Clock::now()) std::this_thread::sleep_until(next);
