@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -26,6 +27,8 @@ struct FieldLookups;
 }  // namespace pw
 
 namespace pw::runner {
+
+class Recorder;
 
 struct RunOptions {
     std::filesystem::path content;               // empty: no content, no scenes to start
@@ -54,10 +57,14 @@ public:
 
     // Called with the new world before the first command (tests place objects here).
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
-    // A host's hook after every frame (a window draws it and reads its events); returning
+    // Called after every frame (a state trace reads the world here).
+    void onFrame(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // Writes what is played as a scenario script (see Recorder.h).
+    void recordTo(std::ostream& out);
+    // The host's hook after every frame (a window draws it and reads its events); returning
     // false stops the run there, as passed.
-    void onFrame(std::function<bool(World&)> hook) { frameHook_ = std::move(hook); }
-    // After the last command, keep playing frames until the frame hook stops the run.
+    void onHostFrame(std::function<bool(World&)> hook) { hostFrame_ = std::move(hook); }
+    // After the last command, keep playing frames until the host's frame hook stops the run.
     void setKeepPlaying(bool on) { keepPlaying_ = on; }
     World* world() const { return world_.get(); }
     float frameSeconds() const { return dt_; }
@@ -123,10 +130,13 @@ private:
     std::unique_ptr<LogCapture> capture_;
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
-    std::function<bool(World&)> frameHook_;
+    std::function<void(World&)> frameHook_;
+    std::unique_ptr<Recorder> recorder_;
+    std::function<bool(World&)> hostFrame_;
     bool keepPlaying_ = false;
-    bool stopped_ = false;  // the frame hook ended the run
+    bool stopped_ = false;  // the host's frame hook ended the run
     std::vector<PendingKey> pendingKeys_;
+    Autopilot autopilot_;
     bool started_ = false;
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`

@@ -35,7 +35,7 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     auto last = Clock::now();
-    runner.onFrame([&](World& world) {
+    runner.onHostFrame([&](World& world) {
         const auto now = Clock::now();
         const float spent = std::chrono::duration<float>(now - last).count();
         last = now;
