@@ -41,7 +41,7 @@ void checkDriving(const Picture& p) {
     EXPECT_GT(p.share({560, 545, 160, 70}, nearWhite), 0.008) << "the speed read-out shows";
 }
 
-const std::string kMenu = "start 0\nseconds 6\nclick Canvas/DailyReward/Close\nframes 2\n";
+const std::string kMenu = "start 0\nseconds 5.2\nclick Canvas/DailyReward/Close\nframes 2\n";
 
 const std::vector<Shot> kShots = {
     {"Menu", kMenu,
@@ -57,15 +57,16 @@ const std::vector<Shot> kShots = {
      "prefs LevelsClearedAmature 1\n" + kMenu +
          "click Canvas/PlayScreen/Play\nframes 1\nclick Canvas/ModeScreen/Career\nframes 2\n",
      [](const Picture& p) {
-         const Rgb open = p.mean({215, 200, 65, 80});
-         const Rgb locked = p.mean({380, 200, 70, 80});
+         // The tops of the first two tiles of the level grid, clear of their numbers.
+         const Rgb open = p.mean({150, 188, 80, 25});
+         const Rgb locked = p.mean({280, 188, 80, 25});
          EXPECT_GT(open.b, 150) << "level 1 is open and bright";
          EXPECT_GT(luminance(open), luminance(locked) + 40) << "a lock overlay darkens level 2";
      }},
-    {"Level1", "start 1\nclick Level/Canvas/ObjectiveDialogue/ContinueButton\nframes 2\n"
+    {"Level1", "start 1\nseconds 1\nclick Level/Canvas/ObjectiveDialogue/ContinueButton\nframes 2\n"
                "click Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n",
      checkDriving},
-    {"Level2", "start 2\nclick Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n", checkDriving},
+    {"Level2", "start 2\nseconds 1\nclick Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n", checkDriving},
 };
 
 class ShotPictures : public ::testing::TestWithParam<Shot> {

@@ -9,8 +9,7 @@
 #include "platform/render/ReferenceScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GuiPass.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/PointerInput.h"
 
 namespace pw::runner {
 namespace {
@@ -38,28 +37,6 @@ std::optional<Key> engineKey(SDL_Scancode code) {
     }
 }
 
-// The topmost raycast target under a reference point: the last active Image or Button drawn
-// there (UI draws in hierarchy order), collected depth first.
-void collectHits(GameObject& o, Vec2 p, GameObject*& top) {
-    const Image* img = o.getComponent<Image>();
-    const Button* btn = o.getComponent<Button>();
-    if (((img && img->enabled()) || (btn && btn->enabled())) && RectTransform::screenRectOf(o).contains(p.x, p.y))
-        top = &o;
-    for (size_t i = 0; i < o.transform().childCount(); ++i) {
-        GameObject& child = o.transform().child(i)->gameObject();
-        if (child.activeInHierarchy()) collectHits(child, p, top);
-    }
-}
-
-Button* buttonAt(World& world, Vec2 p) {
-    GameObject* top = nullptr;
-    for (GameObject* root : world.roots())
-        if (root->activeInHierarchy()) collectHits(*root, p, top);
-    for (GameObject* o = top; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
-        if (Button* b = o->getComponent<Button>()) return b;
-    return nullptr;
-}
-
 }  // namespace
 
 void WindowInput::key(SDL_Scancode code, bool down) {
@@ -82,7 +59,8 @@ void WindowInput::pointer(World& world, float x, float y, bool down, float windo
             }
     }
     const Vec2 p = render::ReferenceScreen::fit(windowWidth, windowHeight).toReference({x, y});
-    Button* under = buttonAt(world, p);
+    // The touch rule: the topmost raycast target takes the press, and passes it to its button.
+    Button* under = PointerInput::raycast(world, p).button;
     if (down) {
         pressed_ = under;
         if (under) under->pointerDown();

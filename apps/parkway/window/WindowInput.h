@@ -2,8 +2,9 @@
 // The window's keyboard and mouse as the engine's input. Arrows and WASD are keys and the
 // "Vertical" / "Horizontal" axes; Q and E tilt the device (the "Tilt" axis, eased as a phone
 // would be turned); Escape is the back key. A left press is a pointer press on the UI: the GUI
-// button under it, else the topmost retained UI element under it, and the button on that
-// element or its nearest ancestor (releasing over the same button clicks it).
+// button under it, else what PointerInput's touch rule reaches (the topmost raycast target,
+// passing it to its button). The button hears pointer down and up, so on-screen pedals are
+// held with the mouse; releasing over the same button clicks it.
 #include <SDL_scancode.h>
 
 #include <set>
