@@ -63,9 +63,7 @@ void Inspector::drawComponent(Component& c) {
             char buffer[256];
             std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
             if (ImGui::InputText(f.name.c_str(), buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue)) {
-                // The same reader the scene files use: a bad value changes nothing.
-                FieldParse parsed = parseFieldValue(f, buffer, {});
-                if (parsed.value) writeField(f, c, *parsed.value);
+                applyEdit(f, c, buffer);
                 edits_.erase(id);
             } else if (ImGui::IsItemActive()) {
                 edits_[id] = buffer;
@@ -76,6 +74,11 @@ void Inspector::drawComponent(Component& c) {
         ImGui::TreePop();
     }
     ImGui::PopID();
+}
+
+bool Inspector::applyEdit(const FieldInfo& field, Component& component, std::string_view text) {
+    FieldParse parsed = parseFieldValue(field, text, {});
+    return parsed.value && !writeField(field, component, *parsed.value);
 }
 
 std::vector<WireLine> Inspector::colliderLines(World& world) {

@@ -4,6 +4,7 @@
 // Enter), the level controller's fields, the preference store, and a switch for physics
 // wireframes. Call draw() between ImGui::NewFrame and ImGui::Render.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace pw {
 class World;
 class GameObject;
 class Component;
+struct FieldInfo;
 }  // namespace pw
 
 namespace pw::render {
@@ -21,6 +23,9 @@ class Inspector {
 public:
     void draw(World& world, float frameSeconds);
     bool wireframes() const { return wireframes_; }
+    // An edit typed into a field, read as a scene file's value would be; a value the field
+    // does not take changes nothing. Returns whether the field was written.
+    static bool applyEdit(const FieldInfo& field, Component& component, std::string_view text);
     // Collider outlines: solid colliders green, triggers orange.
     static std::vector<WireLine> colliderLines(World& world);
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
 #include "platform/ui/GuiFrame.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -47,7 +48,10 @@ void text(ImDrawList& list, ImFont* font, const Rect& r, const std::string& s, f
     if (s.empty()) return;
     ImFont* f = font ? font : ImGui::GetFont();
     const ImVec2 extent = f->CalcTextSizeA(size, r.width > 0 ? r.width * 4 : 1e6f, 0, s.c_str());
-    const ImVec2 at(r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
+    ImVec2 at(r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
+    // A text wider than its box near the screen's edge stays on the screen.
+    const float screenWidth = ImGui::GetIO().DisplaySize.x;
+    if (screenWidth > 0) at.x = std::max(0.0f, std::min(at.x, screenWidth - extent.x));
     list.AddText(f, size, at, col, s.c_str());
 }
 
@@ -79,6 +83,24 @@ void image(ImDrawList& list, const Image& img, const Rect& r, const GameObject& 
     }
 }
 
+// Markers seen from above, north up, around the map's centre object; items past the map's
+// radius (100 m when it has none) sit on its rim.
+void miniMap(ImDrawList& list, const MiniMap& map, const Rect& r, const ReferenceScreen& s) {
+    const Rect w = s.toWindow(r);
+    const GameObject* centreObject = map.center.get();
+    const Vec3 centre = centreObject ? centreObject->transform().position() : Vec3(0);
+    const float range = map.radius > 0 ? map.radius : 100.0f;
+    const Vec2 mid(w.x + w.width / 2, w.y + w.height / 2);
+    const float half = std::min(w.width, w.height) / 2;
+    list.PushClipRect({w.x, w.y}, {w.x + w.width, w.y + w.height}, true);
+    for (const MiniMapIcon& icon : map.icons()) {
+        Vec2 d((icon.position.x - centre.x) / range, -(icon.position.z - centre.z) / range);
+        if (glm::length(d) > 1) d = glm::normalize(d);
+        list.AddCircleFilled(im(mid + d * half * 0.92f), std::max(3.0f, half * 0.06f), colour(icon.color));
+    }
+    list.PopClipRect();
+}
+
 }  // namespace
 
 void UiPainter::paint(World& world, ImDrawList& list, float windowWidth, float windowHeight) {
@@ -92,7 +114,7 @@ void UiPainter::paintObject(GameObject& o, ImDrawList& list, const ReferenceScre
     const Text* txt = o.getComponent<Text>();
     const Slider* slider = o.getComponent<Slider>();
     const Scrollbar* bar = o.getComponent<Scrollbar>();
-    if ((img && img->enabled()) || (txt && txt->enabled()) || slider || bar) {
+    if ((img && img->enabled()) || (txt && txt->enabled()) || slider || bar || o.getComponent<MiniMap>()) {
         const Rect r = RectTransform::screenRectOf(o);
         if (img && img->enabled()) image(list, *img, r, o, s);
         if (slider && slider->enabled()) {
@@ -113,6 +135,7 @@ void UiPainter::paintObject(GameObject& o, ImDrawList& list, const ReferenceScre
             else
                 list.AddRectFilled({w.x + at, w.y}, {w.x + at + len, w.y + w.height}, IM_COL32(200, 200, 200, 230));
         }
+        if (const MiniMap* map = o.getComponent<MiniMap>(); map && map->enabled()) miniMap(list, *map, r, s);
         if (txt && txt->enabled())
             text(list, font_, s.toWindow(r), txt->text, static_cast<float>(std::max(txt->fontSize, 6)) * s.scale,
                  colour(txt->color));
