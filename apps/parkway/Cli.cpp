@@ -106,6 +106,8 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     shot->add_option("SCRIPT", scriptPath, "Scenario script")->required();
     shot->add_option("--out", shotOut, "PNG file to write")->required();
     shot->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
+    bool shotInspector = false;
+    shot->add_flag("--inspector", shotInspector, "Show the F1 inspector in the picture");
     addCommon(*shot, shotOpts);
 
     try {
@@ -147,7 +149,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << "parkway: " << *problem << "\n";
             return kScriptError;
         }
-        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight);
+        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight, shotInspector);
         if (runWindow) return window->play(runner, script, false);
         return runner.run(script);
     }

@@ -26,6 +26,7 @@ struct Shot {
     std::string name;
     std::string script;
     std::function<void(const Picture&)> check;
+    std::vector<std::string> flags = {};
 };
 void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
 
@@ -67,6 +68,16 @@ const std::vector<Shot> kShots = {
                "click Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n",
      checkDriving},
     {"Level2", "start 2\nseconds 1\nclick Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n", checkDriving},
+    {"InspectorOverALevel", "start 2\nseconds 1\n",
+     [](const Picture& p) {
+         const Rgb title = p.mean({20, 14, 400, 10});
+         EXPECT_GT(title.b, title.r + 30) << "the inspector's title bar, top left";
+         EXPECT_GT(p.share({15, 30, 440, 250}, nearWhite), 0.005) << "its lines of text";
+         // The level goes on beside it.
+         const Rgb sky = p.mean({700, 5, 300, 30});
+         EXPECT_GT(sky.b, sky.r + 30);
+     },
+     {"--inspector"}},
 };
 
 class ShotPictures : public ::testing::TestWithParam<Shot> {
@@ -78,11 +89,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int shoot(const std::string& script, const fs::path& out) {
+    int shoot(const std::string& script, const fs::path& out, const std::vector<std::string>& flags) {
         const fs::path file = dir / "shot.scn";
         std::ofstream(file) << script;
         std::vector<std::string> args{PARKWAY_BINARY, "shot", file.string(), "--out", out.string(), "--content",
                                       PARKWAY_CONTENT_DIR};
+        args.insert(args.end(), flags.begin(), flags.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -97,7 +109,7 @@ protected:
 
 TEST_P(ShotPictures, ShowsWhatTheScriptLeftOnScreen) {
     const fs::path png = dir / "shot.png";
-    ASSERT_EQ(shoot(GetParam().script, png), 0);
+    ASSERT_EQ(shoot(GetParam().script, png, GetParam().flags), 0);
     const Picture p = Picture::load(png);
     ASSERT_FALSE(p.empty()) << "no PNG at " << png;
     ASSERT_EQ(p.width(), 1280);

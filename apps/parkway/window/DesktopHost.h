@@ -8,7 +8,8 @@ namespace pw::runner {
 class DesktopHost : public WindowHost {
 public:
     int play(Runner& runner, const Script& script, bool keepPlaying) override;
-    int shot(Runner& runner, const Script& script, const std::filesystem::path& out, int width, int height) override;
+    int shot(Runner& runner, const Script& script, const std::filesystem::path& out, int width, int height,
+             bool inspector) override;
 };
 
 }  // namespace pw::runner

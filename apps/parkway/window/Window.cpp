@@ -43,11 +43,14 @@ Window::Window(int width, int height, bool visible) : width_(width), height_(hei
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written beside the game
+    // The first font is the inspector's; the game's texts scale a larger one.
     if (std::FILE* f = std::fopen(kFontFile, "rb")) {
         std::fclose(f);
+        io.Fonts->AddFontFromFileTTF(kFontFile, 15.0f);
         font_ = io.Fonts->AddFontFromFileTTF(kFontFile, 32.0f);
+    } else {
+        io.Fonts->AddFontDefault();
     }
-    io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330");
     scene_ = std::make_unique<render::SceneRenderer>();

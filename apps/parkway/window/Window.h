@@ -38,6 +38,7 @@ public:
     // The last drawn frame, top row first, RGBA.
     std::vector<unsigned char> readPixels() const;
     bool writePng(const std::filesystem::path& file) const;
+    void setInspectorOpen(bool open) { inspectorOpen_ = open; }
     int width() const { return width_; }
     int height() const { return height_; }
 
