@@ -86,14 +86,14 @@ int Runner::run(const Script& script) {
     try {
         setUp();
         for (const Command& command : script.commands) {
-            if (stopped_) break;
+            if (stopRequested_) break;
             line_ = command.line;
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
             checkContentErrors();
         }
         if (keepPlaying_ && hostFrame_)
-            while (!stopped_) stepFrames(1);
+            while (!stopRequested_) stepFrames(1);
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
             fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
@@ -186,7 +186,7 @@ void Runner::execute(const Command& command) {
 }
 
 void Runner::stepFrames(int64_t count) {
-    for (int64_t i = 0; i < count && !stopped_; ++i) {
+    for (int64_t i = 0; i < count && !stopRequested_; ++i) {
         const uint64_t next = world_->frameCount() + 1;
         for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();) {
             if (it->frame <= next) {
@@ -202,7 +202,7 @@ void Runner::stepFrames(int64_t count) {
         world_->step(dt_);
         if (frameHook_) frameHook_(*world_);
         checkContentErrors();
-        if (hostFrame_ && !hostFrame_(*world_)) stopped_ = true;
+        if (hostFrame_ && !hostFrame_(*world_)) stopRequested_ = true;
     }
 }
 

@@ -59,6 +59,9 @@ public:
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
     // Called after every frame (a state trace reads the world here).
     void onFrame(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // Ends the run after the current frame, as if the script ended there (a hook that has
+    // seen what it waited for calls this).
+    void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
     // The host's hook after every frame (a window draws it and reads its events); returning
@@ -136,7 +139,7 @@ private:
     std::unique_ptr<Recorder> recorder_;
     std::function<bool(World&)> hostFrame_;
     bool keepPlaying_ = false;
-    bool stopped_ = false;  // the host's frame hook ended the run
+    bool stopRequested_ = false;  // stop() or the host's frame hook ended the run
     std::vector<PendingKey> pendingKeys_;
     Autopilot autopilot_;
     bool started_ = false;

@@ -30,16 +30,22 @@ struct Shot {
 };
 void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
 
-// Sky above, ground below, the vehicle in the middle, the speed read-out under it.
+// Sky above, ground below, the vehicle in the middle standing out from what is either side of
+// it, and the dashboard's read-outs bottom left.
 void checkDriving(const Picture& p) {
     const Rgb sky = p.mean({660, 5, 380, 30});
     EXPECT_GT(sky.b, sky.r + 30) << "the top of the picture is sky";
     EXPECT_GE(sky.b, sky.g);
     const Rgb ground = p.mean({300, 330, 150, 120});
     EXPECT_GT(distance(ground, sky), 60) << "the ground below is not sky";
-    EXPECT_GT(p.share({605, 330, 70, 200}, [&](const Rgb& c) { return distance(c, ground) > 40; }), 0.3)
-        << "the vehicle stands in the middle, in front of the ground";
-    EXPECT_GT(p.share({560, 545, 160, 70}, nearWhite), 0.008) << "the speed read-out shows";
+    // Row by row down the middle: the vehicle's colour against the ground a little to each side.
+    int standsOut = 0, rows = 0;
+    for (int y = 330; y < 500; y += 2, ++rows) {
+        const Rgb c = p.at(640, y);
+        standsOut += distance(c, p.at(570, y)) > 25 && distance(c, p.at(710, y)) > 25;
+    }
+    EXPECT_GT(standsOut, rows / 2) << "the vehicle stands in the middle of the picture";
+    EXPECT_GT(p.share({40, 640, 180, 70}, nearWhite), 0.005) << "the dashboard's texts show";
 }
 
 const std::string kMenu = "start 0\nseconds 5.2\nclick Canvas/DailyReward/Close\nframes 2\n";
