@@ -140,7 +140,9 @@ void Traffic::spinWheels() {
 void Traffic::recoverRollOver() {
     Transform& t = transform();
     const Vec3 e = t.eulerAngles();
-    if (!(e.z > 60 && e.z < 300)) return;
+    // Angles read back from a rotation carry float noise: a car set to exactly 60 degrees is not rolled over.
+    constexpr float kNoise = 1e-3f;
+    if (!(e.z > 60 + kNoise && e.z < 300 - kNoise)) return;
     resetTime += world()->deltaTime();
     if (resetTime > 1) {
         // Upright with the heading kept, a little above where it lay.

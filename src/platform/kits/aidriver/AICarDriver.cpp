@@ -34,11 +34,8 @@ void collectBelow(const GameObject& o, std::vector<Weak<GameObject>>& out) {
 }
 }  // namespace
 
-void AICarDriver::Awake() {
-    rememberedTorque_ = engineTorque;
-}
-
 void AICarDriver::Start() {
+    rememberedTorque_ = engineTorque;
     findWheels();
     if (!routeRead_) refreshRoute();
 }

@@ -27,14 +27,13 @@ public:
     float waypointRadius = 5;   // a waypoint this close (horizontally) is passed
     bool loop = true;
 
-    // The torque the driver was given when it woke: what throttling code restores.
+    // The torque the driver was given when it started: what throttling code restores.
     float rememberedTorque() const { return rememberedTorque_; }
     const std::vector<Weak<GameObject>>& waypoints() const { return waypoints_; }
     int currentWaypoint() const { return current_; }
     // Reads the route container again (it is read once at start).
     void refreshRoute();
 
-    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void OnDisable() override;
