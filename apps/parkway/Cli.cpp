@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <iomanip>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@
 #include "DemoScript.h"
 #include "Runner.h"
 #include "ScriptParser.h"
+#include "StateHash.h"
+#include "platform/core/World.h"
 
 namespace pw::runner {
 namespace {
@@ -20,6 +24,8 @@ struct Common {
     bool log = false;
     uint32_t seed = 0;
     CLI::Option* seedOption = nullptr;
+    std::string record;      // write the played input as a script
+    std::string stateTrace;  // write every frame's state digest
 };
 
 void addCommon(CLI::App& app, Common& c) {
@@ -28,6 +34,37 @@ void addCommon(CLI::App& app, Common& c) {
     app.add_option("--fps", c.fps, "Frames per second; each frame lasts 1/fps s")->check(CLI::Range(1, 1000));
     app.add_flag("--log", c.log, "Print the development log as it is written");
     c.seedOption = app.add_option("--seed", c.seed, "Seed of the world's random source");
+    app.add_option("--record", c.record, "Write what is played (actions and input, frame by frame) as a scenario script");
+    app.add_option("--state-trace", c.stateTrace, "Write a digest of every frame's state (docs/determinism.md)");
+}
+
+// The files a run writes besides its messages; they live as long as the run.
+struct RunOutputs {
+    std::ofstream record, trace;
+    std::unique_ptr<TraceWriter> traceWriter;
+    uint64_t lastHash = 0;
+};
+
+// Opens the outputs a run was asked for; an error message when one cannot be written.
+// withHash: digest every frame even without a trace (play prints the last one).
+std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOutputs& outputs, bool withHash) {
+    if (!c.record.empty()) {
+        outputs.record.open(c.record);
+        if (!outputs.record) return "cannot write the recording " + c.record;
+        runner.recordTo(outputs.record);
+    }
+    if (!c.stateTrace.empty()) {
+        outputs.trace.open(c.stateTrace);
+        if (!outputs.trace) return "cannot write the state trace " + c.stateTrace;
+        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace);
+    }
+    if (!withHash && !outputs.traceWriter) return std::nullopt;
+    runner.onFrame([&outputs](World& world) {
+        const FrameDigest d = digestWorld(world);
+        outputs.lastHash = d.hash;
+        if (outputs.traceWriter) outputs.traceWriter->add(d);
+    });
+    return std::nullopt;
 }
 
 RunOptions optionsFrom(const Common& c, const std::filesystem::path& defaultContent) {
@@ -80,6 +117,11 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             return kScriptError;
         }
         Runner runner(optionsFrom(runOpts, defaultContent), err);
+        RunOutputs outputs;
+        if (auto problem = attachOutputs(runner, runOpts, outputs, false)) {
+            err << "parkway: " << *problem << "\n";
+            return kScriptError;
+        }
         return runner.run(script);
     }
 
@@ -91,8 +133,16 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return kScriptError;
     }
     Runner runner(optionsFrom(playOpts, defaultContent), err);
+    RunOutputs outputs;
+    if (auto problem = attachOutputs(runner, playOpts, outputs, true)) {
+        err << "parkway: " << *problem << "\n";
+        return kScriptError;
+    }
     const int status = runner.run(script);
-    if (status != kScriptError) printSummary(runner.summary(), out);
+    if (status != kScriptError) {
+        printSummary(runner.summary(), out);
+        out << "  state hash " << hexHash(outputs.lastHash) << "\n";
+    }
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Placement.h"
+#include "Recorder.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -36,6 +37,22 @@ Component* firstOfType(const GameObject& object, const TypeInfo& type) {
     return nullptr;
 }
 
+// Actions a recording repeats word for word; input, frames and expectations it does not.
+bool isRecordedAction(const CommandBody& body) {
+    return std::visit(
+        [](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, AdCommand>)
+                return std::holds_alternative<cmd::AdReady>(c) || std::holds_alternative<cmd::AdFinish>(c);
+            else
+                return std::is_same_v<C, cmd::PrefsSet> || std::is_same_v<C, cmd::PrefsDelete> ||
+                       std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> ||
+                       std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
+                       std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
+        },
+        body);
+}
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -56,6 +73,8 @@ Runner::~Runner() {
     if (consoleSink_) Log::removeSink(consoleSink_);
 }
 
+void Runner::recordTo(std::ostream& out) { recorder_ = std::make_unique<Recorder>(out); }
+
 void Runner::fail(int status, std::string message) {
     throw Failure{status, std::move(message)};
 }
@@ -73,6 +92,7 @@ int Runner::run(const Script& script) {
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
             fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
+        if (recorder_) recorder_->flush();
         return kPassed;
     } catch (const Failure& f) {
         if (line_ > 0)
@@ -119,6 +139,8 @@ void Runner::setUp() {
 }
 
 void Runner::execute(const Command& command) {
+    if (recorder_ && isRecordedAction(command.body))
+        recorder_->action(command.text, world_->input(), std::holds_alternative<cmd::Start>(command.body) ? 1 : 0);
     std::visit(Overloaded{
                    [&](const cmd::PrefsSet& c) { world_->prefs().setInt(c.key, c.value); },
                    [&](const cmd::PrefsDelete& c) { world_->prefs().deleteKey(c.key); },
@@ -145,6 +167,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
@@ -163,7 +186,11 @@ void Runner::stepFrames(int64_t count) {
                 ++it;
             }
         }
+        autopilot_.steer(*world_);
+        // After the autopilot: a recording holds the axes it set, so a replay needs no autopilot.
+        if (recorder_) recorder_->frame(world_->input());
         world_->step(dt_);
+        if (frameHook_) frameHook_(*world_);
         checkContentErrors();
     }
 }

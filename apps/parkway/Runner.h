@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -26,6 +27,8 @@ struct FieldLookups;
 }  // namespace pw
 
 namespace pw::runner {
+
+class Recorder;
 
 struct RunOptions {
     std::filesystem::path content;               // empty: no content, no scenes to start
@@ -54,6 +57,10 @@ public:
 
     // Called with the new world before the first command (tests place objects here).
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
+    // Called after every frame (a state trace reads the world here).
+    void onFrame(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // Writes what is played as a scenario script (see Recorder.h).
+    void recordTo(std::ostream& out);
     // Runs every command, stopping at the first failure. Call once.
     int run(const Script& script);
     // The state after run (for `parkway play`).
@@ -116,7 +123,10 @@ private:
     std::unique_ptr<LogCapture> capture_;
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
+    std::function<void(World&)> frameHook_;
+    std::unique_ptr<Recorder> recorder_;
     std::vector<PendingKey> pendingKeys_;
+    Autopilot autopilot_;
     bool started_ = false;
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdCommands.h"
+#include "Autopilot.h"
 #include "Targets.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
@@ -112,11 +113,12 @@ using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
                  cmd::Click, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
                  cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog, AdCommand>;
+                 cmd::ExpectVolume, cmd::ExpectLog, AdCommand, cmd::Drive>;
 
 struct Command {
     int line = 0;  // 1-based line in the script
     CommandBody body;
+    std::string text;  // the line as written (a recording repeats actions word for word)
 };
 
 struct Script {

@@ -230,6 +230,23 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         if (a.size() == 5) m.yaw = static_cast<float>(a.number(4, "yaw"));
         return m;
     }
+    if (name == "drive") {
+        Args a(tokens, "drive TARGET [SPEED] | drive route [SPEED] | drive off");
+        a.count(1, 2);
+        cmd::Drive d;
+        if (a.text(0) == "off") {
+            a.count(1, 1);
+            return d;
+        }
+        d.mode = a.text(0) == "route" ? cmd::Drive::Mode::Route : cmd::Drive::Mode::Target;
+        if (d.mode == cmd::Drive::Mode::Target) d.target = a.target(0);
+        if (a.size() == 2) {
+            const double speed = a.number(1, "speed");
+            if (!(speed > 0 && speed <= 100)) throw ScriptError(0, "speed must lie above 0 and at most 100");
+            d.speed = static_cast<float>(speed);
+        }
+        return d;
+    }
     if (name == "background" || name == "foreground") {
         Args a(tokens, name == "background" ? "background" : "foreground");
         a.count(0, 0);
@@ -300,7 +317,7 @@ Script parseScript(std::string_view text, std::string file) {
             if (tokens.empty()) continue;
             const std::string name = tokens.front().text;
             tokens.erase(tokens.begin());
-            script.commands.push_back({lineNo, parseCommand(name, tokens)});
+            script.commands.push_back({lineNo, parseCommand(name, tokens), std::string(line)});
         } catch (const ScriptError& e) {
             throw ScriptError(lineNo, e.what());
         }

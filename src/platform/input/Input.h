@@ -19,6 +19,9 @@ public:
     // Fed by the driver at any time.
     void setKey(Key key, bool down) { raw_[index(key)] = down; }
     void setAxis(std::string_view name, float value) { rawAxes_[std::string(name)] = value; }
+    // What the driver has fed so far, before the next latch (a recorder reads these).
+    bool rawKey(Key key) const { return raw_[index(key)]; }
+    const std::map<std::string, float, std::less<>>& rawAxes() const { return rawAxes_; }
 
     // Called by the world at step 2 of each frame.
     void latch();

@@ -1,0 +1,251 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/reflect/Registry.h"
+
+namespace pw::runner {
+namespace {
+
+constexpr float kDecel = 3.0f;         // units/s^2: braking a rider does without locking up
+constexpr float kSlowSpeed = 3.0f;     // for sharp bends and turning round
+constexpr float kCreepSpeed = 1.2f;    // the last metres into a stop
+constexpr float kReverseSpeed = 2.5f;  // backing into a bay
+// Below the kit's standing slack (0.5): pulling back here would start backing up, not brake.
+constexpr float kStandSlack = 0.4f;
+constexpr float kStaging = 7.0f;        // how far in front of a reverse bay the vehicle lines up
+constexpr float kNearEnough = 1.5f;     // a goal without a trigger volume counts as reached this close
+constexpr float kFullLock = 20.0f;      // heading error (degrees) that asks for full steering
+constexpr float kSlowForError = 40.0f;  // heading error beyond which the vehicle slows right down
+constexpr float kLinedUp = 0.82f;       // cos 35 degrees: lined up to back in
+
+Vec3 flat(Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+float yawOf(const Vec3& d) {
+    return glm::degrees(std::atan2(d.x, d.z));
+}
+
+float wrap(float degrees) {
+    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
+    return degrees - 180.0f;
+}
+
+// The first component of a registered type, by name; none when the type does not exist (yet).
+Component* firstOfType(const World& world, const std::string& type) {
+    if (!Registry::instance().find(type)) return nullptr;
+    try {
+        return resolveTarget(world, parseTarget("@" + type)).component;
+    } catch (const TargetError&) {
+        return nullptr;
+    }
+}
+
+GameObject* objectField(Component& c, const char* name) {
+    const TypeInfo* type = Registry::instance().typeOf(c);
+    const FieldInfo* f = type ? type->field(name) : nullptr;
+    if (!f || f->kind != FieldKind::ObjectRef) return nullptr;
+    GameObject* o = static_cast<Weak<GameObject>*>(f->address(c))->get();
+    return o && !o->removalPending() ? o : nullptr;
+}
+
+bool boolField(Component& c, const char* name) {
+    const TypeInfo* type = Registry::instance().typeOf(c);
+    const FieldInfo* f = type ? type->field(name) : nullptr;
+    return f && f->kind == FieldKind::Bool && *static_cast<bool*>(f->address(c));
+}
+
+std::vector<Collider*> triggers(const GameObject& object) {
+    std::vector<Collider*> out;
+    for (Collider* c : object.getComponentsInChildren<Collider>(true))
+        if (c->isTrigger) out.push_back(c);
+    return out;
+}
+
+// Where to aim: the middle of the trigger volume, else the object itself.
+Vec3 aimPoint(const GameObject& object) {
+    for (Collider* c : triggers(object)) return c->transform().transformPoint(c->center);
+    return object.transform().position();
+}
+
+// The checkpoint that follows this one on its route, if any.
+GameObject* nextOnRoute(const GameObject& checkpoint) {
+    const GameObject* route = checkpoint.parent();
+    if (!route) return nullptr;
+    const auto& kids = route->children();
+    auto it = std::find(kids.begin(), kids.end(), &checkpoint);
+    if (it == kids.end()) return nullptr;
+    for (++it; it != kids.end(); ++it)
+        if (!(*it)->removalPending()) return *it;
+    return nullptr;
+}
+
+}  // namespace
+
+void Autopilot::drive(World& world, const cmd::Drive& command) {
+    mode_ = command.mode;
+    target_ = command.target;
+    speed_ = command.speed.value_or(kCruiseSpeed);
+    reached_.clear();
+    reversingInto_ = nullptr;
+    if (!on()) {
+        world.input().setAxis("Vertical", 0);
+        world.input().setAxis("Horizontal", 0);
+    }
+}
+
+bool Autopilot::insideVolume(const GameObject& object, const Vec3& position) {
+    const auto volumes = triggers(object);
+    if (volumes.empty()) return glm::length(flat(position - object.transform().position())) < kNearEnough;
+    for (Collider* c : volumes) {
+        const Vec3 local = c->transform().inverseTransformPoint(position) - c->center;
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+            if (std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f) return true;
+        } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+            const Vec3 s = c->transform().lossyScale();
+            const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            if (glm::length(flat(c->transform().transformPoint(c->center) - position)) <= r) return true;
+        }
+    }
+    return false;
+}
+
+bool Autopilot::reached(const GameObject& object) const {
+    return std::any_of(reached_.begin(), reached_.end(), [&](const Weak<GameObject>& w) { return w.get() == &object; });
+}
+
+std::optional<Autopilot::Goal> Autopilot::currentGoal(World& world) {
+    Goal g;
+    if (mode_ == cmd::Drive::Mode::Target) {
+        Resolved r = resolveTarget(world, target_);
+        if (!r || r.object->removalPending()) return std::nullopt;
+        g.object = r.object;
+        g.point = aimPoint(*r.object);
+        return g;
+    }
+    if (mode_ != cmd::Drive::Mode::Route) return std::nullopt;
+    // The arrow's target while it has one that has not been driven through; then the destination.
+    GameObject* checkpoint = nullptr;
+    if (Component* arrow = firstOfType(world, "lookAtDest")) checkpoint = objectField(*arrow, "Target");
+    if (checkpoint && reached(*checkpoint)) checkpoint = nullptr;
+    Component* destination = firstOfType(world, "FinalDestination");
+    if (checkpoint) {
+        g.object = checkpoint;
+        g.point = aimPoint(*checkpoint);
+        g.stopHere = false;
+        if (GameObject* next = nextOnRoute(*checkpoint))
+            g.after = aimPoint(*next);
+        else if (destination)
+            g.after = aimPoint(destination->gameObject());
+        return g;
+    }
+    if (!destination) return std::nullopt;
+    g.object = &destination->gameObject();
+    g.point = aimPoint(*g.object);
+    g.reverse = boolField(*destination, "reverseParking");
+    const Vec3 facing = -flat(g.object->transform().forward());
+    if (glm::length(facing) > 1e-3f) g.reverseFacing = glm::normalize(facing);
+    return g;
+}
+
+Autopilot::Axes Autopilot::hold(float fwdSpeed) {
+    Axes a;
+    if (fwdSpeed > kStandSlack)
+        a.vertical = -std::min(1.0f, fwdSpeed);
+    else if (fwdSpeed < -kStandSlack)
+        a.vertical = std::min(1.0f, -fwdSpeed);
+    return a;
+}
+
+Autopilot::Axes Autopilot::forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed,
+                                   bool inside) const {
+    if (goal.stopHere && inside) return hold(fwdSpeed);
+    const Vec3 to = flat(goal.point - pos);
+    const float d = glm::length(to);
+    const float err = wrap(yawOf(to) - yawOf(fwd));
+    float want = speed_;
+    if (goal.stopHere) {
+        want = std::min(want, std::max(kCreepSpeed, std::sqrt(2 * kDecel * std::max(d - 0.5f, 0.0f))));
+    } else if (goal.after) {
+        // Slow before a bend so that the turn to the next point stays on the road.
+        const Vec3 next = flat(*goal.after - goal.point);
+        const float turn = glm::length(next) > 0.1f && d > 0.1f ? std::abs(wrap(yawOf(next) - yawOf(to))) : 0.0f;
+        const float corner = std::clamp(speed_ * (1.0f - turn / 110.0f), kSlowSpeed, speed_);
+        want = std::min(want, std::sqrt(corner * corner + 2 * kDecel * std::max(d - 1.0f, 0.0f)));
+    }
+    if (std::abs(err) > kSlowForError) want = std::min(want, kSlowSpeed);
+    Axes a;
+    a.vertical = std::clamp((want - fwdSpeed) * 0.5f, -1.0f, 1.0f);
+    if (a.vertical < 0 && fwdSpeed < kStandSlack) a.vertical = 0;
+    a.horizontal = std::clamp(err / kFullLock, -1.0f, 1.0f);
+    return a;
+}
+
+Autopilot::Axes Autopilot::backward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed,
+                                    bool inside) const {
+    if (inside) return hold(fwdSpeed);
+    const Vec3 to = flat(goal.point - pos);
+    const float d = glm::length(to);
+    // Rolling backwards, a wheel steered right swings the tail left: steer against the error.
+    const float err = wrap(yawOf(to) - yawOf(-fwd));
+    const float want = std::min(kReverseSpeed, std::max(kCreepSpeed, std::sqrt(2 * kDecel * std::max(d - 0.5f, 0.0f))));
+    const float backSpeed = -fwdSpeed;
+    Axes a;
+    a.vertical = -std::clamp((want - backSpeed) * 0.6f, -1.0f, 1.0f);
+    if (a.vertical > 0 && backSpeed < kStandSlack) a.vertical = 0;
+    a.horizontal = -std::clamp(err / kFullLock, -1.0f, 1.0f);
+    return a;
+}
+
+void Autopilot::steer(World& world) {
+    if (!on()) return;
+    Axes axes;
+    GameObject* player = world.findWithTag("Player");
+    if (player) {
+        const Vec3 pos = player->transform().position();
+        Vec3 fwd = flat(player->transform().forward());
+        fwd = glm::length(fwd) > 1e-3f ? glm::normalize(fwd) : math::kForward;
+        const Rigidbody* body = player->getComponent<Rigidbody>();
+        const float fwdSpeed = body ? glm::dot(body->velocity(), fwd) : 0.0f;
+        const std::optional<Goal> goal = currentGoal(world);
+        if (!goal) {
+            axes = hold(fwdSpeed);
+        } else {
+            const bool inside = insideVolume(*goal->object, pos);
+            if (inside && !goal->stopHere) reached_.push_back(goal->object);
+            if (!goal->reverse) {
+                axes = forward(*goal, pos, fwd, fwdSpeed, inside);
+            } else {
+                // Line up in front of the bay, nose out, then back in.
+                const Vec3 to = flat(goal->point - pos);
+                const bool linedUp = glm::dot(fwd, goal->reverseFacing) > kLinedUp;
+                const bool behind = glm::dot(to, fwd) < 0;
+                if (reversingInto_.get() != goal->object && linedUp && behind && glm::length(to) < 2 * kStaging)
+                    reversingInto_ = goal->object;
+                if (reversingInto_.get() == goal->object) {
+                    axes = backward(*goal, pos, fwd, fwdSpeed, inside);
+                } else {
+                    Goal staging = *goal;
+                    staging.point = goal->point + goal->reverseFacing * kStaging;
+                    const bool there = glm::length(flat(staging.point - pos)) < kNearEnough;
+                    axes = forward(staging, pos, fwd, fwdSpeed, there);
+                }
+            }
+        }
+    }
+    world.input().setAxis("Vertical", axes.vertical);
+    world.input().setAxis("Horizontal", axes.horizontal);
+}
+
+}  // namespace pw::runner

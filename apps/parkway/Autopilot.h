@@ -1,0 +1,71 @@
+#pragma once
+// The runner's autopilot: `drive TARGET [SPEED]`, `drive route [SPEED]`, `drive off`.
+// Before every frame it sets the axes "Vertical" and "Horizontal", and nothing else, so the
+// vehicle tagged "Player" drives itself the way a player's thumbs would: toward the target,
+// slowing for bends, braking to a stop inside the target's trigger volume and holding there.
+// The game's own types are reached through the registry by name, so the runner stays free of
+// game code.
+#include <optional>
+#include <vector>
+
+#include "Targets.h"
+#include "platform/core/Math.h"
+#include "platform/core/Weak.h"
+
+namespace pw {
+class World;
+class GameObject;
+}  // namespace pw
+
+namespace pw::runner {
+
+namespace cmd {
+struct Drive {
+    enum class Mode { Target, Route, Off };
+    Mode mode = Mode::Off;
+    Target target;               // for Mode::Target
+    std::optional<float> speed;  // units per second; default Autopilot::kCruiseSpeed
+};
+}  // namespace cmd
+
+class Autopilot {
+public:
+    static constexpr float kCruiseSpeed = 8.0f;  // units per second, well inside every bike's top speed
+
+    // Takes over (or gives back, for Mode::Off: both axes return to 0).
+    void drive(World& world, const cmd::Drive& command);
+    bool on() const { return mode_ != cmd::Drive::Mode::Off; }
+    // Once before each frame while on: reads the world, writes the two axes.
+    void steer(World& world);
+
+    // Where the vehicle is headed this frame (for tests and messages).
+    struct Goal {
+        GameObject* object = nullptr;
+        Vec3 point{0, 0, 0};               // the trigger volume's centre, else the object's position
+        bool stopHere = true;              // a stop inside it; false for a route checkpoint on the way
+        bool reverse = false;              // a destination that is entered backwards
+        Vec3 reverseFacing{0, 0, 1};       // the heading the vehicle must hold when it backs in
+        std::optional<Vec3> after;         // the next point of a route, to slow down for the bend
+    };
+    std::optional<Goal> currentGoal(World& world);
+
+    // The vehicle's root position lies inside the object's trigger volume (seen from above).
+    static bool insideVolume(const GameObject& object, const Vec3& position);
+
+private:
+    struct Axes {
+        float vertical = 0, horizontal = 0;
+    };
+    Axes forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside) const;
+    Axes backward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside) const;
+    static Axes hold(float fwdSpeed);
+    bool reached(const GameObject& object) const;
+
+    cmd::Drive::Mode mode_ = cmd::Drive::Mode::Off;
+    Target target_;
+    float speed_ = kCruiseSpeed;
+    std::vector<Weak<GameObject>> reached_;  // route checkpoints the vehicle has been inside
+    Weak<GameObject> reversingInto_;          // the destination being backed into, once started
+};
+
+}  // namespace pw::runner

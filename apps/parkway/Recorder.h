@@ -1,0 +1,45 @@
+#pragma once
+// Writes what was played as a scenario script: the script's own actions as they were given,
+// and the input the world latched frame by frame (keys going down and up, axis values), with
+// `frames N` between. Replaying the written script plays the same frames again; that is how a
+// game played by hand becomes a test.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "platform/input/Input.h"
+
+namespace pw::runner {
+
+class Recorder {
+public:
+    explicit Recorder(std::ostream& out);
+    ~Recorder();  // writes the frames still pending
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // An action of the script, written as it stands, between the frames around it. Input fed
+    // before it is written first; framesInside is how many frames the action runs itself
+    // (`start` runs one), which the replay runs again without being told.
+    void action(const std::string& line, const Input& input, int framesInside = 0);
+    // Call just before each frame: writes what changed in the input since the last frame.
+    void frame(const Input& input);
+    void flush();
+
+private:
+    void writeFrames();
+    void writeInput(const Input& input);
+
+    std::ostream& out_;
+    std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
+    std::map<std::string, float, std::less<>> axes_;
+    int64_t pendingFrames_ = 0;
+    int64_t framesInsideAction_ = 0;
+};
+
+// Floats written so that they read back as the same float.
+std::string exactFloat(float value);
+
+}  // namespace pw::runner
