@@ -48,6 +48,11 @@ void AIRig::readRoute() {
             current_ = static_cast<int>(i);
         }
     }
+    // ...unless that point lies behind it: then the one after.
+    const Vec3 to = points_[static_cast<size_t>(current_)]->transform().position() - b->transform().position();
+    if (glm::dot(Vec3(to.x, 0, to.z), b->transform().forward()) < 0 &&
+        (loop || current_ + 1 < static_cast<int>(points_.size())))
+        current_ = (current_ + 1) % static_cast<int>(points_.size());
 }
 
 void AIRig::FixedUpdate() {
