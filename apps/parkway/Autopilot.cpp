@@ -26,6 +26,9 @@ constexpr float kNearEnough = 1.5f;     // a goal without a trigger volume count
 constexpr float kFullLock = 20.0f;      // heading error (degrees) that asks for full steering
 constexpr float kSlowForError = 40.0f;  // heading error beyond which the vehicle slows right down
 constexpr float kLinedUp = 0.82f;       // cos 35 degrees: lined up to back in
+constexpr float kStopMargin = 1.5f;     // a stop counts this far inside the volume's edge
+constexpr float kStallSpeed = 0.3f;     // throttle on but slower than this: stuck
+constexpr double kStallTime = 0.8, kBackOffTime = 1.2;  // seconds
 
 Vec3 flat(Vec3 v) {
     v.y = 0;
@@ -99,19 +102,23 @@ void Autopilot::drive(World& world, const cmd::Drive& command) {
     speed_ = command.speed.value_or(kCruiseSpeed);
     reached_.clear();
     reversingInto_ = nullptr;
+    stalledSince_ = -1;
+    backOffUntil_ = 0;
     if (!on()) {
         world.input().setAxis("Vertical", 0);
         world.input().setAxis("Horizontal", 0);
     }
 }
 
-bool Autopilot::insideVolume(const GameObject& object, const Vec3& position) {
+bool Autopilot::insideVolume(const GameObject& object, const Vec3& position, float margin) {
     const auto volumes = triggers(object);
     if (volumes.empty()) return glm::length(flat(position - object.transform().position())) < kNearEnough;
     for (Collider* c : volumes) {
         const Vec3 local = c->transform().inverseTransformPoint(position) - c->center;
         if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-            if (std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f) return true;
+            const float hx = std::max(box->size.x * 0.5f - margin, box->size.x * 0.25f);
+            const float hz = std::max(box->size.z * 0.5f - margin, box->size.z * 0.25f);
+            if (std::abs(local.x) <= hx && std::abs(local.z) <= hz) return true;
         } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
             const Vec3 s = c->transform().lossyScale();
             const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -208,6 +215,25 @@ Autopilot::Axes Autopilot::backward(const Goal& goal, const Vec3& pos, const Vec
     return a;
 }
 
+Autopilot::Axes Autopilot::unstick(World& world, Axes wanted, float fwdSpeed) {
+    // Pressed against a wall or a kerb (a turn that ran out of road): back off on the other
+    // lock for a moment, which also swings the nose further round, then carry on.
+    const double now = world.time();
+    if (now < backOffUntil_) return {-1.0f, -backOffSteer_};
+    if (wanted.vertical > 0.3f && std::abs(fwdSpeed) < kStallSpeed) {
+        if (stalledSince_ < 0) stalledSince_ = now;
+        if (now - stalledSince_ > kStallTime) {
+            backOffUntil_ = now + kBackOffTime;
+            backOffSteer_ = wanted.horizontal >= 0 ? 1.0f : -1.0f;
+            stalledSince_ = -1;
+            return {-1.0f, -backOffSteer_};
+        }
+    } else {
+        stalledSince_ = -1;
+    }
+    return wanted;
+}
+
 void Autopilot::steer(World& world) {
     if (!on()) return;
     Axes axes;
@@ -222,24 +248,25 @@ void Autopilot::steer(World& world) {
         if (!goal) {
             axes = hold(fwdSpeed);
         } else {
-            const bool inside = insideVolume(*goal->object, pos);
+            const bool inside = insideVolume(*goal->object, pos, goal->stopHere ? kStopMargin : 0.0f);
             if (inside && !goal->stopHere) reached_.push_back(goal->object);
             if (!goal->reverse) {
-                axes = forward(*goal, pos, fwd, fwdSpeed, inside);
+                axes = unstick(world, forward(*goal, pos, fwd, fwdSpeed, inside), fwdSpeed);
             } else {
-                // Line up in front of the bay, nose out, then back in.
+                // Line up in front of the bay, nose out (turning round if need be), then back in.
                 const Vec3 to = flat(goal->point - pos);
                 const bool linedUp = glm::dot(fwd, goal->reverseFacing) > kLinedUp;
                 const bool behind = glm::dot(to, fwd) < 0;
-                if (reversingInto_.get() != goal->object && linedUp && behind && glm::length(to) < 2 * kStaging)
+                if (reversingInto_.get() != goal->object && linedUp && behind && glm::length(to) < 3 * kStaging)
                     reversingInto_ = goal->object;
                 if (reversingInto_.get() == goal->object) {
                     axes = backward(*goal, pos, fwd, fwdSpeed, inside);
                 } else {
                     Goal staging = *goal;
-                    staging.point = goal->point + goal->reverseFacing * kStaging;
-                    const bool there = glm::length(flat(staging.point - pos)) < kNearEnough;
-                    axes = forward(staging, pos, fwd, fwdSpeed, there);
+                    staging.point = goal->point + goal->reverseFacing * (2 * kStaging);
+                    staging.stopHere = false;
+                    staging.after.reset();
+                    axes = forward(staging, pos, fwd, fwdSpeed, false);
                 }
             }
         }

@@ -49,8 +49,9 @@ public:
     };
     std::optional<Goal> currentGoal(World& world);
 
-    // The vehicle's root position lies inside the object's trigger volume (seen from above).
-    static bool insideVolume(const GameObject& object, const Vec3& position);
+    // The vehicle's root position lies inside the object's trigger volume (seen from above),
+    // at least margin from its sides (never less than a quarter of the box from its middle).
+    static bool insideVolume(const GameObject& object, const Vec3& position, float margin = 0);
 
 private:
     struct Axes {
@@ -59,6 +60,7 @@ private:
     Axes forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside) const;
     Axes backward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside) const;
     static Axes hold(float fwdSpeed);
+    Axes unstick(World& world, Axes wanted, float fwdSpeed);
     bool reached(const GameObject& object) const;
 
     cmd::Drive::Mode mode_ = cmd::Drive::Mode::Off;
@@ -66,6 +68,9 @@ private:
     float speed_ = kCruiseSpeed;
     std::vector<Weak<GameObject>> reached_;  // route checkpoints the vehicle has been inside
     Weak<GameObject> reversingInto_;          // the destination being backed into, once started
+    double stalledSince_ = -1;                // game time the vehicle got stuck; -1: moving
+    double backOffUntil_ = 0;
+    float backOffSteer_ = 0;
 };
 
 }  // namespace pw::runner

@@ -13,7 +13,6 @@
 #include "platform/reflect/FieldText.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Button.h"
 
 namespace pw::runner {
 namespace {
@@ -46,7 +45,7 @@ bool isRecordedAction(const CommandBody& body) {
                 return std::holds_alternative<cmd::AdReady>(c) || std::holds_alternative<cmd::AdFinish>(c);
             else
                 return std::is_same_v<C, cmd::PrefsSet> || std::is_same_v<C, cmd::PrefsDelete> ||
-                       std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> ||
+                       std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> || std::is_same_v<C, cmd::Tap> ||
                        std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
                        std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
         },
@@ -80,10 +79,12 @@ void Runner::fail(int status, std::string message) {
 }
 
 int Runner::run(const Script& script) {
+    file_ = script.file;
     line_ = 0;
     try {
         setUp();
         for (const Command& command : script.commands) {
+            if (stopRequested_) break;
             line_ = command.line;
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
@@ -153,6 +154,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::KeyPress& c) { pressKey(c); },
                    [&](const cmd::Axis& c) { world_->input().setAxis(c.name, c.value); },
                    [&](const cmd::Click& c) { click(c); },
+                   [&](const cmd::Tap& c) { tap(c); },
                    [&](const cmd::Call& c) { call(c); },
                    [&](const cmd::Set& c) { set(c); },
                    [&](const cmd::Move& c) { move(c); },
@@ -168,6 +170,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
                    [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
+                   [&](const cmd::ExpectClickable& c) { expectClickable(c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
@@ -176,7 +179,7 @@ void Runner::execute(const Command& command) {
 }
 
 void Runner::stepFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count && !stopRequested_; ++i) {
         const uint64_t next = world_->frameCount() + 1;
         for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();) {
             if (it->frame <= next) {
@@ -230,18 +233,6 @@ GameObject& Runner::objectFor(const Target& target, Component** component) {
     if (!r) fail(kScriptError, "\"" + target.text + "\" names nothing: " + r.missing);
     if (component) *component = r.component;
     return *r.object;
-}
-
-void Runner::click(const cmd::Click& c) {
-    Component* named = nullptr;
-    GameObject& object = objectFor(c.target, &named);
-    Button* button = dynamic_cast<Button*>(named);
-    if (!button) button = object.getComponent<Button>();
-    if (!button) fail(kScriptError, objectPath(object) + " has no Button");
-    if (!button->click()) {
-        const char* why = !button->interactable ? "one that is not interactable" : "one that is not active and enabled";
-        fail(kExpectationFailed, "expected a Button to press on " + objectPath(object) + ", got " + why);
-    }
 }
 
 void Runner::call(const cmd::Call& c) {

@@ -59,6 +59,9 @@ public:
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
     // Called after every frame (a state trace reads the world here).
     void onFrame(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // Ends the run after the current frame, as if the script ended there (a hook that has
+    // seen what it waited for calls this).
+    void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
     // Runs every command, stopping at the first failure. Call once.
@@ -92,6 +95,7 @@ private:
     void start(const cmd::Start& c);
     void pressKey(const cmd::KeyPress& c);
     void click(const cmd::Click& c);
+    void tap(const cmd::Tap& c);
     void call(const cmd::Call& c);
     void set(const cmd::Set& c);
     void move(const cmd::Move& c);
@@ -106,6 +110,7 @@ private:
     void expectPosition(const cmd::ExpectPosition& c);
     void expectNear(const char* what, float actual, float expected);
     void expectLog(const cmd::ExpectLog& c);
+    void expectClickable(const cmd::ExpectClickable& c);
 
     // Resolves a target an action needs: missing is a script error.
     GameObject& objectFor(const Target& target, Component** component = nullptr);
@@ -125,9 +130,11 @@ private:
     std::function<void(World&)> worldReady_;
     std::function<void(World&)> frameHook_;
     std::unique_ptr<Recorder> recorder_;
+    bool stopRequested_ = false;
     std::vector<PendingKey> pendingKeys_;
     Autopilot autopilot_;
     bool started_ = false;
+    std::string file_;     // the script, as messages name it
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`
     int logMarkLine_ = 0;  // script line of that `expect log`; 0 for the start

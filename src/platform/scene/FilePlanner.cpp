@@ -177,6 +177,8 @@ void FilePlanner::readComponents(const json& list, const std::string& path, int 
         if (c.contains("fields"))
             pending_.push_back(
                 {object, static_cast<int>(comps.size()) - 1, &c["fields"], JsonReader::child(p, "fields")});
+        else
+            checkRequiredLists(comps.back(), JsonReader::child(p, "fields"));
     }
 }
 
