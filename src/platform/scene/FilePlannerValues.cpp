@@ -243,8 +243,10 @@ int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
 
 float FilePlanner::readFloat(const json& v, const std::string& path) const {
     const double d = v.is_number() ? v.get<double>() : 0.0;
-    if (!v.is_number() || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
-        fail(path, "expected a number, got " + JsonReader::describe(v));
+    if (!v.is_number() || !std::isfinite(d)) fail(path, "expected a number, got " + JsonReader::describe(v));
+    if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+        fail(path, "expected a number within the float range (about -3.4e38 to 3.4e38), got " + JsonReader::describe(v) +
+                       ", beyond it");
     return static_cast<float>(d);
 }
 
