@@ -8,6 +8,10 @@ std::string_view demoScript() {
 start 0
 expect scene 0
 expect pref Cash == 1000
+# The entry overlay covers the menu for 5.1 s; then the daily reward comes up over it.
+seconds 5.2
+click Canvas/DailyReward/Close
+frames 1
 click Canvas/PlayScreen/Play
 frames 1
 click Canvas/ModeScreen/Career

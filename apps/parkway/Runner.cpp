@@ -13,7 +13,6 @@
 #include "platform/reflect/FieldText.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Button.h"
 
 namespace pw::runner {
 namespace {
@@ -46,7 +45,7 @@ bool isRecordedAction(const CommandBody& body) {
                 return std::holds_alternative<cmd::AdReady>(c) || std::holds_alternative<cmd::AdFinish>(c);
             else
                 return std::is_same_v<C, cmd::PrefsSet> || std::is_same_v<C, cmd::PrefsDelete> ||
-                       std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> ||
+                       std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> || std::is_same_v<C, cmd::Tap> ||
                        std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
                        std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
         },
@@ -80,6 +79,7 @@ void Runner::fail(int status, std::string message) {
 }
 
 int Runner::run(const Script& script) {
+    file_ = script.file;
     line_ = 0;
     try {
         setUp();
@@ -153,6 +153,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::KeyPress& c) { pressKey(c); },
                    [&](const cmd::Axis& c) { world_->input().setAxis(c.name, c.value); },
                    [&](const cmd::Click& c) { click(c); },
+                   [&](const cmd::Tap& c) { tap(c); },
                    [&](const cmd::Call& c) { call(c); },
                    [&](const cmd::Set& c) { set(c); },
                    [&](const cmd::Move& c) { move(c); },
@@ -168,6 +169,7 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
                    [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
+                   [&](const cmd::ExpectClickable& c) { expectClickable(c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
                    },
@@ -230,18 +232,6 @@ GameObject& Runner::objectFor(const Target& target, Component** component) {
     if (!r) fail(kScriptError, "\"" + target.text + "\" names nothing: " + r.missing);
     if (component) *component = r.component;
     return *r.object;
-}
-
-void Runner::click(const cmd::Click& c) {
-    Component* named = nullptr;
-    GameObject& object = objectFor(c.target, &named);
-    Button* button = dynamic_cast<Button*>(named);
-    if (!button) button = object.getComponent<Button>();
-    if (!button) fail(kScriptError, objectPath(object) + " has no Button");
-    if (!button->click()) {
-        const char* why = !button->interactable ? "one that is not interactable" : "one that is not active and enabled";
-        fail(kExpectationFailed, "expected a Button to press on " + objectPath(object) + ", got " + why);
-    }
 }
 
 void Runner::call(const cmd::Call& c) {

@@ -92,6 +92,7 @@ private:
     void start(const cmd::Start& c);
     void pressKey(const cmd::KeyPress& c);
     void click(const cmd::Click& c);
+    void tap(const cmd::Tap& c);
     void call(const cmd::Call& c);
     void set(const cmd::Set& c);
     void move(const cmd::Move& c);
@@ -106,6 +107,7 @@ private:
     void expectPosition(const cmd::ExpectPosition& c);
     void expectNear(const char* what, float actual, float expected);
     void expectLog(const cmd::ExpectLog& c);
+    void expectClickable(const cmd::ExpectClickable& c);
 
     // Resolves a target an action needs: missing is a script error.
     GameObject& objectFor(const Target& target, Component** component = nullptr);
@@ -128,6 +130,7 @@ private:
     std::vector<PendingKey> pendingKeys_;
     Autopilot autopilot_;
     bool started_ = false;
+    std::string file_;     // the script, as messages name it
     int line_ = 0;         // the command running
     size_t logMark_ = 0;   // captured lines before this were matched by an `expect log`
     int logMarkLine_ = 0;  // script line of that `expect log`; 0 for the start

@@ -46,6 +46,9 @@ struct Axis {
 struct Click {
     Target target;
 };
+struct Tap {
+    Vec2 point{0, 0};  // reference-screen pixels, origin top left
+};
 struct Call {
     Target target;
     std::string operation;
@@ -89,6 +92,10 @@ struct ExpectField {
     CompareOp op = CompareOp::Eq;
     std::string value;
 };
+struct ExpectClickable {
+    Target target;
+    bool clickable = true;
+};
 struct ExpectPosition {
     Target target;
     Vec3 position{0, 0, 0};
@@ -111,9 +118,9 @@ struct ExpectLog {
 
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
-                 cmd::Click, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
+                 cmd::Click, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
                  cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog, AdCommand, cmd::Drive>;
+                 cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectClickable, AdCommand, cmd::Drive>;
 
 struct Command {
     int line = 0;  // 1-based line in the script

@@ -86,7 +86,9 @@ private:
 
 CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
-        throw ScriptError(0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, ad)");
+        throw ScriptError(
+            0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, "
+               "clickable, ad)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -147,6 +149,11 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         Args a(rest, what == "log" ? "expect log \"LINE\"" : "expect nolog \"LINE\"");
         a.count(1, 1);
         return cmd::ExpectLog{a.text(0), what == "log"};
+    }
+    if (what == "clickable") {
+        Args a(rest, "expect clickable TARGET true|false");
+        a.count(2, 2);
+        return cmd::ExpectClickable{a.target(0), a.flag(1)};
     }
     if (what == "ad") return parseExpectAd(rest);
     throw ScriptError(0, "unknown expectation \"" + what + "\"");
@@ -210,6 +217,16 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         Args a(tokens, "click TARGET");
         a.count(1, 1);
         return cmd::Click{a.target(0)};
+    }
+    if (name == "tap") {
+        Args a(tokens, "tap X Y");
+        a.count(2, 2);
+        const double x = a.number(0, "x"), y = a.number(1, "y");
+        // A finger presses on the screen: the 1280 x 720 reference screen of the layout.
+        if (x < 0 || x >= 1280 || y < 0 || y >= 720)
+            throw ScriptError(0, "tap " + a.text(0) + " " + a.text(1) +
+                                     " lies off the screen (x from 0 to 1280, y from 0 to 720)");
+        return cmd::Tap{Vec2(static_cast<float>(x), static_cast<float>(y))};
     }
     if (name == "call") {
         Args a(tokens, "call TARGET OPERATION [INT]");

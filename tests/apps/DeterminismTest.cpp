@@ -45,6 +45,7 @@ std::vector<TraceFrame> framesOf(const std::string& trace) {
 constexpr const char* kRide = R"(
 prefs SelectedVehicle 3
 start 2
+seconds 1
 click Level/Canvas/ControlDialogue/ButtonsButton
 seconds 1
 axis Vertical 1
@@ -65,6 +66,7 @@ seconds 1
 // The autopilot steers with the axes: a recording holds them, so it replays without it.
 constexpr const char* kAutopilot = R"(
 start 2
+seconds 1
 click Level/Canvas/ControlDialogue/ButtonsButton
 seconds 1
 drive StartPoint 6

@@ -1,6 +1,7 @@
 // The menu's screen flow: start-up, the play, settings and mode screens, the back key, links.
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "menu/MainMenuScript.h"
 #include "menu/MenuWorld.h"
 #include "menu/PrefKeys.h"
@@ -107,6 +108,10 @@ struct ModeLockCase {
     bool freeRoamLocked, proLocked;
 };
 
+void PrintTo(const ModeLockCase& c, std::ostream* os) {
+    *os << c.levelsOpen << " levels open";
+}
+
 class MenuModeLockTest : public MenuWorld, public ::testing::WithParamInterface<ModeLockCase> {};
 
 TEST_P(MenuModeLockTest, OpeningTheModeScreenRemovesTheLocksThatProgressEarned) {
@@ -122,7 +127,8 @@ TEST_P(MenuModeLockTest, OpeningTheModeScreenRemovesTheLocksThatProgressEarned) 
 INSTANTIATE_TEST_SUITE_P(MenuProgress, MenuModeLockTest,
                          ::testing::Values(ModeLockCase{1, true, true}, ModeLockCase{4, true, true},
                                            ModeLockCase{5, false, true}, ModeLockCase{6, false, true},
-                                           ModeLockCase{7, false, false}));
+                                           ModeLockCase{7, false, false}),
+                         test::PrintedName{});
 
 using MenuModeTest = MenuWorld;
 

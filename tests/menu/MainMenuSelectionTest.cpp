@@ -1,6 +1,7 @@
 // The level list, the vehicle screen, purchases, lock panels, the hint sequence and the launch.
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "menu/MainMenuScript.h"
 #include "menu/MenuWorld.h"
 #include "menu/PrefKeys.h"
@@ -97,6 +98,10 @@ struct HighlightCase {
     int picture;
 };
 
+void PrintTo(const HighlightCase& c, std::ostream* os) {
+    *os << "level " << c.level + 1;
+}
+
 class MenuHighlightTest : public MenuWorld, public ::testing::WithParamInterface<HighlightCase> {};
 
 TEST_P(MenuHighlightTest, HighlightNumberAndPreviewFollowTheLevel) {
@@ -113,7 +118,8 @@ TEST_P(MenuHighlightTest, HighlightNumberAndPreviewFollowTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(MenuLevels, MenuHighlightTest,
                          ::testing::Values(HighlightCase{2, "Level 3", 2}, HighlightCase{3, "Level 4", 1},
-                                           HighlightCase{4, "Level 5", 0}, HighlightCase{0, "Level 1", 0}));
+                                           HighlightCase{4, "Level 5", 0}, HighlightCase{0, "Level 1", 0}),
+                         test::PrintedName{});
 
 class MenuVehicleTest : public MenuWorld {
 protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestNames.h"
 #include "menu/LoadingScreen.h"
 #include "menu/Lockenable.h"
 #include "menu/PrefKeys.h"
@@ -45,6 +46,10 @@ struct HintLockCase {
     bool stays;
 };
 
+void PrintTo(const HintLockCase& c, std::ostream* os) {
+    *os << c.type << " with " << c.levelsOpen << " open";
+}
+
 class MenuHintLockTest : public ::testing::TestWithParam<HintLockCase> {};
 
 TEST_P(MenuHintLockTest, OverlayWakesOnlyWhileTooFewLevelsAreOpen) {
@@ -61,7 +66,8 @@ TEST_P(MenuHintLockTest, OverlayWakesOnlyWhileTooFewLevelsAreOpen) {
 INSTANTIATE_TEST_SUITE_P(MenuThresholds, MenuHintLockTest,
                          ::testing::Values(HintLockCase{"TextEnable", 12, true}, HintLockCase{"TextEnable", 13, false},
                                            HintLockCase{"Lockenable", 22, true}, HintLockCase{"Lockenable", 23, false},
-                                           HintLockCase{"Lockenable", 0, true}));
+                                           HintLockCase{"Lockenable", 0, true}),
+                         test::PrintedName{});
 
 TEST(MenuHintLock, TapShowsTheHintForOneSecond) {
     World w;
@@ -86,6 +92,10 @@ struct MarkerCase {
     const char* type;
     std::vector<std::string_view> keys;
 };
+
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << c.type;
+}
 
 class MenuUnlockMarkerTest : public ::testing::TestWithParam<MarkerCase> {};
 
@@ -118,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(MenuMarkers, MenuUnlockMarkerTest,
                                            MarkerCase{"forlevel7", {PrefKeys::kBike3}},
                                            MarkerCase{"forlevel9", {PrefKeys::kBike4}},
                                            MarkerCase{"forlevel10", {PrefKeys::kBike5, PrefKeys::kBike6}},
-                                           MarkerCase{"forlevel11", {PrefKeys::kBike7}}));
+                                           MarkerCase{"forlevel11", {PrefKeys::kBike7}}),
+                         test::PrintedName{});
 
 // ---- turntable
 

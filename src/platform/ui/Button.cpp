@@ -6,6 +6,7 @@ namespace pw {
 
 PW_REGISTER(Button) {
     t.field("interactable", &Button::interactable)
+        .field("raycastTarget", &Button::raycastTarget)
         .field("onClick", &Button::onClick)
         .field("onPointerDown", &Button::onPointerDown)
         .field("onPointerUp", &Button::onPointerUp);

@@ -12,11 +12,13 @@ namespace pw {
 class Button : public Component {
 public:
     bool interactable = true;
+    // Its rectangle takes presses even on an object without an Image (an invisible hit area).
+    bool raycastTarget = true;
     std::vector<ButtonBinding> onClick;
     std::vector<ButtonBinding> onPointerDown;
     std::vector<ButtonBinding> onPointerUp;
 
-    // A tap by the player or a driver. False (nothing scheduled) when the button is not
+    // A tap by the player or a driver (PointerInput finds the button under a screen point). False (nothing scheduled) when the button is not
     // interactable or not active and enabled.
     bool click();
     bool pointerDown();

@@ -13,7 +13,8 @@ PW_REGISTER(Image) {
         .field("color", &Image::color)
         .field("type", &Image::type)
         .field("fillMethod", &Image::fillMethod)
-        .field("fillAmount", &Image::fillAmount);
+        .field("fillAmount", &Image::fillAmount)
+        .field("raycastTarget", &Image::raycastTarget);
 }
 
 

@@ -19,6 +19,8 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     // As loaded or written; read it through fill(). Write it with setFillAmount.
     float fillAmount = 1.0f;
+    // Takes presses (and so blocks what lies below it); off for pure decoration.
+    bool raycastTarget = true;
 
     void Awake() override;
 

@@ -5,7 +5,8 @@
 namespace pw {
 
 PW_REGISTER(Text) {
-    t.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+    t.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize)
+        .field("raycastTarget", &Text::raycastTarget);
 }
 
 }  // namespace pw

@@ -13,6 +13,8 @@ public:
     std::string text;
     Color color;
     int32_t fontSize = 14;
+    // Texts let presses through unless a layout asks them to take them.
+    bool raycastTarget = false;
 };
 
 }  // namespace pw

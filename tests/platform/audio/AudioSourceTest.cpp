@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "TestNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -55,7 +56,8 @@ TEST_P(AudioSourcePlayback, NonLoopingClipStopsAfterItsLengthInScaledTime) {
 
 INSTANTIATE_TEST_SUITE_P(PitchAndTimeScale, AudioSourcePlayback,
                          ::testing::Values(PlaybackCase{1, 1, 4}, PlaybackCase{2, 1, 2}, PlaybackCase{0.5f, 1, 8},
-                                           PlaybackCase{1, 0.5f, 8}, PlaybackCase{-1, 1, 4}));
+                                           PlaybackCase{1, 0.5f, 8}, PlaybackCase{-1, 1, 4}),
+                         test::PrintedName{});
 
 TEST_F(AudioSourceTest, StandsStillAtTimeScaleZeroAndResumesAfter) {
     source.Play();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "TestNames.h"
 
 namespace pw::test {
 namespace {
@@ -160,7 +161,10 @@ TEST_P(PhysicsDrag, EachStepScalesTheSpeed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsValues, PhysicsDrag, ::testing::Values(0.0f, 0.5f, 7.0f, 50.0f));
+INSTANTIATE_TEST_SUITE_P(PhysicsValues, PhysicsDrag, ::testing::Values(0.0f, 0.5f, 7.0f, 50.0f),
+                         [](const ::testing::TestParamInfo<float>& i) {
+                             return "drag_" + testName(::testing::PrintToString(i.param));
+                         });
 
 TEST_F(PhysicsBody, MovingTheTransformTeleportsAndKeepsTheVelocity) {
     GameObject& cube = boxObject("Cube", {0, 0, 0}, {1, 1, 1});

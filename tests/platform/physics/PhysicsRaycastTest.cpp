@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "TestNames.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace pw::test {
@@ -25,6 +26,10 @@ struct ReachCase {
     bool hit;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << "face at " << c.face << (c.hit ? " hit" : " missed");
+}
+
 class PhysicsRaycastReach : public PhysicsRaycast, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(PhysicsRaycastReach, HitsOnlyWithinTheLength) {
@@ -42,7 +47,8 @@ TEST_P(PhysicsRaycastReach, HitsOnlyWithinTheLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsDistances, PhysicsRaycastReach,
-                         ::testing::Values(ReachCase{4.9f, true}, ReachCase{5.1f, false}, ReachCase{0.2f, true}));
+                         ::testing::Values(ReachCase{4.9f, true}, ReachCase{5.1f, false}, ReachCase{0.2f, true}),
+                         PrintedName{});
 
 TEST_F(PhysicsRaycast, HitReportsColliderObjectPointNormalAndDistance) {
     GameObject& truck = object("Truck", {0, 0, 10});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/reflect/Registry.h"
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadBinding{"Pong", std::nullopt, "\"PlayButton\" onClick: UiBindingTarget has no operation \"Pong\""},
         BadBinding{"Code", std::nullopt,
                    "\"PlayButton\" onClick: operation \"Code\" of UiBindingTarget needs an int argument"},
-        BadBinding{"Ping", 3, "\"PlayButton\" onClick: operation \"Ping\" of UiBindingTarget takes no argument"}));
+        BadBinding{"Ping", 3, "\"PlayButton\" onClick: operation \"Ping\" of UiBindingTarget takes no argument"}),
+    test::PrintedName{});
 
 TEST_F(ButtonTest, RemovedTargetIsSkippedQuietly) {
     auto& other = w.createObject("Gone").addComponent<UiBindingTarget>();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 
+#include "TestNames.h"
 #include "platform/core/World.h"
 #include "platform/reflect/Registry.h"
 #include "platform/ui/Image.h"
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         // bottom-right corner, pivot bottom-right
         RectCase{{1, 1}, {1, 1}, {0, 0}, {100, 50}, {1, 1}, Rect{1180, 670, 100, 50}},
         // stretched over the bottom quarter, inset 20 px on each side
-        RectCase{{0, 0.75f}, {1, 1}, {0, 0}, {-40, 0}, {0.5f, 0.5f}, Rect{20, 540, 1240, 180}}));
+        RectCase{{0, 0.75f}, {1, 1}, {0, 0}, {-40, 0}, {0.5f, 0.5f}, Rect{20, 540, 1240, 180}}),
+    test::PrintedName{});
 
 TEST(RectTransform, ChildAnchorsToItsParentsRectangle) {
     World w;
