@@ -84,6 +84,7 @@ int Runner::run(const Script& script) {
     try {
         setUp();
         for (const Command& command : script.commands) {
+            if (stopRequested_) break;
             line_ = command.line;
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
@@ -178,7 +179,7 @@ void Runner::execute(const Command& command) {
 }
 
 void Runner::stepFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count && !stopRequested_; ++i) {
         const uint64_t next = world_->frameCount() + 1;
         for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();) {
             if (it->frame <= next) {

@@ -59,6 +59,9 @@ public:
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
     // Called after every frame (a state trace reads the world here).
     void onFrame(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // Ends the run after the current frame, as if the script ended there (a hook that has
+    // seen what it waited for calls this).
+    void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
     // Runs every command, stopping at the first failure. Call once.
@@ -127,6 +130,7 @@ private:
     std::function<void(World&)> worldReady_;
     std::function<void(World&)> frameHook_;
     std::unique_ptr<Recorder> recorder_;
+    bool stopRequested_ = false;
     std::vector<PendingKey> pendingKeys_;
     Autopilot autopilot_;
     bool started_ = false;

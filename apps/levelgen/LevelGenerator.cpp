@@ -1,0 +1,547 @@
+#include "LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+namespace pw::levelgen {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kPieceLength = 20;  // prefabs/road.json at scale 1
+constexpr double kPadScale = 1.2;    // prefabs/road-pad.json is 12 x 12 at scale 1
+constexpr double kTrim = 7;          // a piece stops where the pad at its bend begins
+constexpr double kLeadIn = 15;       // road behind the start point
+constexpr double kRunOut = 12;       // road past the destination
+constexpr double kMaxBend = 60;      // sharper bends are not ridden at speed
+constexpr double kMargin = 40;       // ground beyond the outermost road point
+
+struct P {
+    double x = 0, z = 0;
+};
+P operator+(P a, P b) { return {a.x + b.x, a.z + b.z}; }
+P operator-(P a, P b) { return {a.x - b.x, a.z - b.z}; }
+P operator*(P a, double s) { return {a.x * s, a.z * s}; }
+double length(P a) { return std::sqrt(a.x * a.x + a.z * a.z); }
+P unit(P a) { return a * (1 / length(a)); }
+P right(P d) { return {d.z, -d.x}; }  // 90 degrees clockwise seen from above
+// Heading about +Y in degrees: 0 faces +Z, 90 faces +X.
+double yawOf(P d) { return std::atan2(d.x, d.z) * 180 / kPi; }
+double wrap(double a) {
+    while (a > 180) a -= 360;
+    while (a <= -180) a += 360;
+    return a;
+}
+
+// Numbers as a designer would write them: no more than two decimals, no trailing zeros.
+double tidy(double v) {
+    const double r = std::round(v * 100) / 100;
+    return r == 0 ? 0 : r;  // no "-0"
+}
+Json num(double v) {
+    const double t = tidy(v);
+    if (t == std::floor(t) && std::fabs(t) < 1e9) return static_cast<int64_t>(t);
+    return t;
+}
+Json vec3(double x, double y, double z) { return Json::array({num(x), num(y), num(z)}); }
+Json ref(const std::string& path) { return Json{{"ref", path}}; }
+Json ref(const std::string& path, const std::string& type) { return Json{{"ref", path}, {"type", type}}; }
+
+Json transform(P at, double y, double yaw, std::optional<Json> scale = std::nullopt) {
+    Json t{{"position", vec3(at.x, y, at.z)}, {"rotation", vec3(0, yaw, 0)}};
+    if (scale) t["scale"] = *scale;
+    return t;
+}
+Json instance(const std::string& prefab, const std::string& name, Json t) {
+    return Json{{"instance", prefab}, {"name", name}, {"transform", std::move(t)}};
+}
+Json renderer(const std::string& shape, Json size, const std::string& color) {
+    return Json{{"type", "Renderer"}, {"fields", {{"shape", shape}, {"size", std::move(size)}, {"color", color}}}};
+}
+
+// ---- the description
+
+struct Water {
+    P at;
+    double width = 0, depth = 0;
+};
+
+struct LevelSpec {
+    int index = 0;
+    std::string file, comment, objective, cleared, release, groundColor = "#4a6a3a";
+    std::vector<P> route;
+    bool reverseParking = false, fences = false, timeTrial = false;
+    double clock = 200;
+    std::vector<Water> water;
+};
+
+class Reader {
+public:
+    Reader(const std::string& specName) : name_(specName) {}
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw SpecError(name_ + " at " + where + ": " + what);
+    }
+    const Json& need(const Json& o, const std::string& key, const std::string& where) const {
+        if (!o.contains(key)) fail(where, "\"" + key + "\" is required");
+        return o[key];
+    }
+    std::string text(const Json& v, const std::string& where) const {
+        if (!v.is_string()) fail(where, "expected a string");
+        return v.get<std::string>();
+    }
+    double number(const Json& v, const std::string& where) const {
+        if (!v.is_number()) fail(where, "expected a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 100000) fail(where, "expected a number within 100000");
+        return d;
+    }
+    bool flag(const Json& v, const std::string& where) const {
+        if (!v.is_boolean()) fail(where, "expected true or false");
+        return v.get<bool>();
+    }
+    P point(const Json& v, const std::string& where) const {
+        if (!v.is_array() || v.size() != 2) fail(where, "expected a point [x, z]");
+        return {number(v[0], where + "/0"), number(v[1], where + "/1")};
+    }
+
+private:
+    std::string name_;
+};
+
+LevelSpec readLevel(const Json& j, const std::string& where, const Reader& r) {
+    if (!j.is_object()) r.fail(where, "expected a level object");
+    static const std::vector<std::string> known = {"//",    "index",  "file",     "objective",      "cleared",
+                                                   "route", "fences", "timeTrial", "reverseParking", "water",
+                                                   "clock", "release", "groundColor"};
+    for (const auto& [key, value] : j.items())
+        if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
+    LevelSpec s;
+    const Json& index = r.need(j, "index", where);
+    if (!index.is_number_integer() || index.get<int>() < 1 || index.get<int>() > 99)
+        r.fail(where + "/index", "expected a build index from 1 to 99");
+    s.index = index.get<int>();
+    s.file = r.text(r.need(j, "file", where), where + "/file");
+    if (s.file.rfind("scenes/", 0) != 0 || s.file.find("..") != std::string::npos || s.file.find('\\') != std::string::npos)
+        r.fail(where + "/file", "expected a file under scenes/");
+    if (j.contains("//")) s.comment = r.text(j["//"], where + "//");
+    s.objective = r.text(r.need(j, "objective", where), where + "/objective");
+    s.cleared = r.text(r.need(j, "cleared", where), where + "/cleared");
+    const Json& route = r.need(j, "route", where);
+    if (!route.is_array() || route.size() < 2) r.fail(where + "/route", "expected at least two points");
+    for (size_t i = 0; i < route.size(); ++i) s.route.push_back(r.point(route[i], where + "/route/" + std::to_string(i)));
+    for (size_t i = 0; i + 1 < s.route.size(); ++i) {
+        const std::string at = where + "/route/" + std::to_string(i + 1);
+        if (length(s.route[i + 1] - s.route[i]) < 2 * kTrim + 6) r.fail(at, "too close to the point before it");
+        if (i + 2 < s.route.size()) {
+            const double bend = wrap(yawOf(s.route[i + 2] - s.route[i + 1]) - yawOf(s.route[i + 1] - s.route[i]));
+            if (std::fabs(bend) > kMaxBend) r.fail(at, "a bend sharper than 60 degrees");
+        }
+    }
+    if (j.contains("fences")) s.fences = r.flag(j["fences"], where + "/fences");
+    if (j.contains("timeTrial")) s.timeTrial = r.flag(j["timeTrial"], where + "/timeTrial");
+    if (j.contains("reverseParking")) s.reverseParking = r.flag(j["reverseParking"], where + "/reverseParking");
+    if (j.contains("clock")) s.clock = r.number(j["clock"], where + "/clock");
+    if (j.contains("release")) s.release = r.text(j["release"], where + "/release");
+    if (j.contains("groundColor")) s.groundColor = r.text(j["groundColor"], where + "/groundColor");
+    if (j.contains("water")) {
+        const Json& w = j["water"];
+        if (!w.is_array()) r.fail(where + "/water", "expected a list of [x, z, width, depth]");
+        for (size_t i = 0; i < w.size(); ++i) {
+            const std::string at = where + "/water/" + std::to_string(i);
+            if (!w[i].is_array() || w[i].size() != 4) r.fail(at, "expected [x, z, width, depth]");
+            s.water.push_back({{r.number(w[i][0], at), r.number(w[i][1], at)}, r.number(w[i][2], at), r.number(w[i][3], at)});
+        }
+    }
+    return s;
+}
+
+// ---- building a scene
+
+class LevelBuilder {
+public:
+    explicit LevelBuilder(const LevelSpec& s) : s_(s) {
+        for (size_t i = 0; i + 1 < s.route.size(); ++i) dirs_.push_back(unit(s.route[i + 1] - s.route[i]));
+    }
+
+    Json build() {
+        Json objects = Json::array();
+        objects.push_back(Json{{"instance", "prefabs/ad-manager.json"}});
+        objects.push_back(camera());
+        ground(objects);
+        objects.push_back(Json{{"name", "NormalSpeed"}, {"components", Json::array({Json{{"type", "TestScript"}}})}});
+        objects.push_back(Json{{"name", "StartPoint"}, {"transform", transform(s_.route.front(), 0.3, yaw(0))}});
+        objects.push_back(roads());
+        objects.push_back(barriers());
+        objects.push_back(fences());
+        route(objects);
+        decorations(objects);
+        destination(objects);
+        for (size_t i = 0; i < s_.water.size(); ++i) objects.push_back(water(i));
+        if (s_.timeTrial) timeTrial(objects);
+        ui(objects);
+        objects.push_back(levelTemplate());
+        Json scene;
+        scene["//"] = s_.comment.empty() ? "Career level " + std::to_string(s_.index) + "." : s_.comment;
+        scene["objects"] = std::move(objects);
+        return scene;
+    }
+
+private:
+    size_t segments() const { return dirs_.size(); }
+    double yaw(size_t seg) const { return yawOf(dirs_[seg]); }
+    // The heading of the pad at bend point i (1 .. n-2): halfway between its two roads.
+    double bendYaw(size_t i) const { return yaw(i - 1) + wrap(yaw(i) - yaw(i - 1)) / 2; }
+    // Where the road piece of a segment starts and ends.
+    P pieceStart(size_t seg) const { return s_.route[seg] + dirs_[seg] * (seg == 0 ? -kLeadIn : kTrim); }
+    P pieceEnd(size_t seg) const {
+        return s_.route[seg + 1] + dirs_[seg] * (seg + 1 == segments() ? kRunOut : -kTrim);
+    }
+
+    Json camera() const {
+        const P at = s_.route.front() - dirs_[0] * 12;
+        return Json{{"name", "Main Camera"},
+                    {"tag", "MainCamera"},
+                    {"transform", {{"position", vec3(at.x, 6, at.z)}, {"rotation", vec3(20, yaw(0), 0)}}},
+                    {"components",
+                     Json::array({Json{{"type", "AudioListener"}},
+                                  Json{{"type", "CameraShake"}, {"fields", {{"scoreDeduction", ref("ScoreDeduction")}}}}})}};
+    }
+
+    void ground(Json& objects) const {
+        double minX = 1e9, maxX = -1e9, minZ = 1e9, maxZ = -1e9;
+        auto grow = [&](P p) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+        };
+        for (P p : s_.route) grow(p);
+        grow(pieceStart(0));
+        grow(pieceEnd(segments() - 1));
+        for (const Water& w : s_.water) {
+            grow(w.at - P{w.width / 2, w.depth / 2});
+            grow(w.at + P{w.width / 2, w.depth / 2});
+        }
+        const P centre{std::round((minX + maxX) / 2), std::round((minZ + maxZ) / 2)};
+        const double w = std::ceil(maxX - minX + 2 * kMargin), d = std::ceil(maxZ - minZ + 2 * kMargin);
+        objects.push_back(
+            Json{{"name", "Ground"},
+                 {"transform", {{"position", vec3(centre.x, 0, centre.z)}}},
+                 {"components", Json::array({renderer("Plane", vec3(w, 1, d), s_.groundColor),
+                                             Json{{"type", "BoxCollider"},
+                                                  {"fields", {{"center", vec3(0, -0.5, 0)}, {"size", vec3(w, 1, d)}}}}})}});
+        // Whatever leaves the ground falls into this and is put back on the road.
+        objects.push_back(Json{{"name", "FallDetector"},
+                               {"tag", "FallDetector"},
+                               {"transform", {{"position", vec3(centre.x, -30, centre.z)}}},
+                               {"components", Json::array({Json{{"type", "BoxCollider"},
+                                                                {"fields", {{"isTrigger", true},
+                                                                            {"size", vec3(w * 3, 10, d * 3)}}}}})}});
+    }
+
+    Json roads() const {
+        Json children = Json::array();
+        for (size_t seg = 0; seg < segments(); ++seg) {
+            const P a = pieceStart(seg), b = pieceEnd(seg);
+            children.push_back(instance("prefabs/road.json", "Road" + std::to_string(seg + 1),
+                                        transform((a + b) * 0.5, 0, yaw(seg), vec3(1, 1, length(b - a) / kPieceLength))));
+        }
+        for (size_t i = 1; i + 1 < s_.route.size(); ++i)
+            children.push_back(instance("prefabs/road-pad.json", "Bend" + std::to_string(i),
+                                        transform(s_.route[i], 0, bendYaw(i), vec3(kPadScale, 1, kPadScale))));
+        return Json{{"name", "Roads"}, {"children", std::move(children)}};
+    }
+
+    // A barrier across the road behind the start: riding back into it is a crash.
+    Json barriers() const {
+        const P at = s_.route.front() - dirs_[0] * (kLeadIn - 0.5);
+        Json crash = instance("prefabs/barrier.json", "CrashBarrier", transform(at, 0.6, yaw(0) + 90, vec3(1, 1, 1.2)));
+        crash["components"] = Json::array(
+            {Json{{"type", "collisionScript"}},
+             Json{{"type", "ContactEvents"},
+                  {"fields",
+                   {{"minImpactSpeed", 3},
+                    {"onCollisionEnter", Json::array({Json{{"target", ref("Main Camera", "CameraShake")},
+                                                            {"operation", "DoShake"}}})}}}}});
+        return Json{{"name", "Barriers"}, {"children", Json::array({crash})}};
+    }
+
+    // The pro-mode fence group: a panel on each side of every road piece.
+    Json fences() const {
+        Json children = Json::array();
+        if (s_.fences)
+            for (size_t seg = 0; seg < segments(); ++seg) {
+                const P a = pieceStart(seg) + dirs_[seg] * (seg == 0 ? kLeadIn - 2 : 0), b = pieceEnd(seg);
+                const P mid = (a + b) * 0.5, side = right(dirs_[seg]) * 6;
+                const Json scale = vec3(1, 1, length(b - a) / 10);
+                const std::string n = std::to_string(seg + 1);
+                children.push_back(instance("prefabs/fence.json", "Fence" + n + "L", transform(mid - side, 0.7, yaw(seg), scale)));
+                children.push_back(instance("prefabs/fence.json", "Fence" + n + "R", transform(mid + side, 0.7, yaw(seg), scale)));
+            }
+        return Json{{"name", "Fences"}, {"children", std::move(children)}};
+    }
+
+    void route(Json& objects) const {
+        objects.push_back(Json{{"name", "RouteSound"},
+                               {"components", Json::array({Json{{"type", "AudioSource"},
+                                                                {"fields", {{"clip", "checkpoint"}, {"playOnAwake", true}}}}})}});
+        Json gates = Json::array();
+        for (size_t i = 1; i + 1 < s_.route.size(); ++i) {
+            Json g = instance("prefabs/checkpoint.json", "Checkpoint" + std::to_string(i), transform(s_.route[i], 2, bendYaw(i)));
+            g["active"] = i == 1;
+            gates.push_back(std::move(g));
+        }
+        objects.push_back(Json{{"name", "Route"},
+                               {"components", Json::array({Json{{"type", "Checkpoints"},
+                                                                {"fields", {{"pickupsound", ref("RouteSound")},
+                                                                            {"arrowScript", ref("GuideArrow", "lookAtDest")}}}}})},
+                               {"children", std::move(gates)}});
+        const P arrowAt = s_.route.front() + dirs_[0] * 5;
+        objects.push_back(Json{{"name", "GuideArrow"},
+                               {"transform", {{"position", vec3(arrowAt.x, 5, arrowAt.z)}}},
+                               {"components", Json::array({renderer("Box", vec3(0.4, 0.4, 2), "#30e060"), Json{{"type", "lookAtDest"}}})}});
+    }
+
+    void decorations(Json& objects) const {
+        Json zones = Json::array();
+        const size_t last = segments() - 1;
+        zones.push_back(instance("prefabs/sound-zone.json", "SoundZone1",
+                                 transform(s_.route[0] + dirs_[0] * 12, 0, yaw(0))));
+        if (last > 0)
+            zones.push_back(instance("prefabs/sound-zone.json", "SoundZone2",
+                                     transform((s_.route[last] + s_.route[last + 1]) * 0.5, 0, yaw(last))));
+        objects.push_back(Json{{"name", "SoundZones"}, {"children", std::move(zones)}});
+        const P arrows = s_.route[0] + dirs_[0] * 8;
+        objects.push_back(Json{{"instance", "prefabs/road-arrows.json"}, {"transform", transform(arrows, 0.11, yaw(0))}});
+        // A bobbing sign on the outside of each of the first two bends.
+        Json signs = Json::array();
+        for (size_t i = 1; i + 1 < s_.route.size() && i <= 2; ++i) {
+            const double bend = wrap(yaw(i) - yaw(i - 1));
+            const P outside = right(unit(dirs_[i - 1] + dirs_[i])) * (bend > 0 ? -10 : 10);
+            signs.push_back(Json{
+                {"name", "ArrowSign" + std::to_string(i)},
+                {"transform", transform(s_.route[i] + outside, 2, bendYaw(i))},
+                {"components",
+                 Json::array({Json{{"type", "Animation"}},
+                              Json{{"type", "AnimationClip"},
+                                   {"fields", {{"clip", "UpDownAnim"}, {"path", "Board"}, {"loop", true},
+                                               {"positionKeys", Json::array({Json::array({0, 0, 0, 0}), Json::array({1, 0, 0.5, 0}),
+                                                                             Json::array({2, 0, 0, 0})})}}}},
+                              Json{{"type", "PlayArrowAnimation"}}})},
+                {"children",
+                 Json::array({Json{{"name", "Board"}, {"components", Json::array({renderer("Box", vec3(1.8, 0.7, 0.1), "#f0d020")})}},
+                              Json{{"name", "Post"},
+                                   {"transform", {{"position", vec3(0, -1.2, 0)}}},
+                                   {"components", Json::array({renderer("Cylinder", vec3(0.12, 1.6, 0.12), "#808080")})}}})}});
+        }
+        objects.push_back(Json{{"name", "Signs"}, {"children", std::move(signs)}});
+    }
+
+    void destination(Json& objects) const {
+        const P at = s_.route.back();
+        Json d = instance("prefabs/destination.json", "Destination", transform(at, 0, yaw(segments() - 1)));
+        d["overrides"] = Json::array({Json{{"path", "Destination"},
+                                           {"type", "FinalDestination"},
+                                           {"fields", {{"gameManagerScript", ref("Level/GameController", "GameControllerScript")},
+                                                       {"reverseParking", s_.reverseParking}}}}});
+        objects.push_back(std::move(d));
+        objects.push_back(Json{{"name", "GroundMarker"},
+                               {"transform", {{"position", vec3(at.x, 0.15, at.z)}}},
+                               {"components", Json::array({renderer("Cylinder", vec3(0.04, 1, 0.04), "#ffd02080"),
+                                                           Json{{"type", "ObjectiveProjectorScript"},
+                                                                {"fields", {{"objectiveTransform", ref("Destination")}}}}})}});
+    }
+
+    Json water(size_t i) const {
+        const Water& w = s_.water[i];
+        Json o = instance("prefabs/water.json", "Water" + std::to_string(i + 1),
+                          Json{{"position", vec3(w.at.x, 0.02, w.at.z)}, {"scale", vec3(w.width, 1, w.depth)}});
+        o["overrides"] = Json::array({Json{{"path", "Water"},
+                                           {"type", "waterDestroy"},
+                                           {"fields", {{"s", ref("Level/GameController", "GameControllerScript")}}}}});
+        return o;
+    }
+
+    Json gate(const std::string& name, P at, double yawDeg, const std::string& operation, const std::string& colour) const {
+        return Json{{"name", name},
+                    {"transform", transform(at, 0, yawDeg)},
+                    {"components",
+                     Json::array({Json{{"type", "BoxCollider"},
+                                       {"fields", {{"isTrigger", true}, {"center", vec3(0, 2, 0)}, {"size", vec3(10, 4, 1)}}}},
+                                  Json{{"type", "ContactEvents"},
+                                       {"fields", {{"onTriggerEnter", Json::array({Json{{"target", ref("TimeTrial", "fortimetrial")},
+                                                                                        {"operation", operation}}})}}}}})},
+                    {"children", Json::array({Json{{"name", "Banner"},
+                                                   {"transform", {{"position", vec3(0, 4.5, 0)}}},
+                                                   {"components", Json::array({renderer("Box", vec3(11, 0.6, 0.3), colour)})}}})}};
+    }
+
+    // The time-trial clock runs from the start gate to the stop gate before the bay.
+    void timeTrial(Json& objects) const {
+        objects.push_back(Json{
+            {"name", "TimeTrial"},
+            {"components",
+             Json::array({Json{{"type", "fortimetrial"},
+                               {"fields", {{"startingtime", num(s_.clock)},
+                                           {"countdowntxt", ref("TimeTrialText")},
+                                           {"gameovermenu", ref("Level/Canvas/GameOverDialogue")},
+                                           {"bikeUI", ref("Level/Canvas/GameplayDialogue")},
+                                           {"backgroundsound", ref("Level/MusicList")},
+                                           {"GameManager", ref("Level/GameController", "GameControllerScript")}}}}})}});
+        const size_t last = segments() - 1;
+        objects.push_back(gate("StartGate", s_.route[0] + dirs_[0] * 7, yaw(0), "setactivebool", "#ffffff"));
+        objects.push_back(gate("StopGate", s_.route.back() - dirs_[last] * 10.5, yaw(last), "setdeactivebool", "#202020"));
+    }
+
+    void ui(Json& objects) const {
+        objects.push_back(Json{{"name", "TimeTrialText"},
+                               {"layer", "UI"},
+                               {"components", Json::array({Json{{"type", "RectTransform"},
+                                                                {"fields", {{"anchorMin", Json::array({0.5, 1})},
+                                                                            {"anchorMax", Json::array({0.5, 1})},
+                                                                            {"position", Json::array({0, -40})},
+                                                                            {"size", Json::array({240, 50})}}}},
+                                                           Json{{"type", "Text"},
+                                                                {"fields", {{"text", ""}, {"fontSize", 36}, {"color", "#ffffff"}}}}})}});
+        objects.push_back(Json{{"name", "ScoreDeduction"},
+                               {"layer", "UI"},
+                               {"active", false},
+                               {"components", Json::array({Json{{"type", "RectTransform"},
+                                                                {"fields", {{"position", Json::array({0, 120})},
+                                                                            {"size", Json::array({300, 60})}}}},
+                                                           Json{{"type", "Text"},
+                                                                {"fields", {{"text", "-250"}, {"fontSize", 40}, {"color", "#ff3030"}}}}})}});
+    }
+
+    Json levelTemplate() const {
+        Json overrides = Json::array(
+            {Json{{"path", "Level/Canvas/ObjectiveDialogue/ObjectiveText"}, {"type", "Text"}, {"fields", {{"text", s_.objective}}}},
+             Json{{"path", "Level/Canvas/LevelClearDialogue/Title"}, {"type", "Text"}, {"fields", {{"text", s_.cleared}}}},
+             Json{{"path", "Level/GameController"},
+                  {"type", "GameControllerScript"},
+                  {"fields", {{"instPoint", ref("StartPoint")}, {"fences", ref("Fences")}}}}});
+        if (!s_.release.empty())
+            overrides.push_back(Json{{"path", "Level/Canvas/LevelClearDialogue/Unlocks"}, {"type", s_.release}, {"enabled", true}});
+        return Json{{"instance", "prefabs/level-template.json"}, {"name", "Level"}, {"overrides", std::move(overrides)}};
+    }
+
+    const LevelSpec& s_;
+    std::vector<P> dirs_;
+};
+
+// JSON on one line with a space after each comma and colon, as the hand-made scenes read.
+void writeInline(std::ostream& out, const Json& v) {
+    if (v.is_object()) {
+        out << "{";
+        bool first = true;
+        for (const auto& [key, value] : v.items()) {
+            out << (first ? "" : ", ") << Json(key).dump() << ": ";
+            writeInline(out, value);
+            first = false;
+        }
+        out << "}";
+    } else if (v.is_array()) {
+        out << "[";
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out << ", ";
+            writeInline(out, v[i]);
+        }
+        out << "]";
+    } else {
+        out << v.dump();
+    }
+}
+
+// One top-level object a line, children of groups one a line below it.
+void writeObject(std::ostream& out, const Json& o, const std::string& indent) {
+    const bool group = o.contains("children") && !o.contains("components") && o["children"].size() > 1;
+    if (!group) {
+        out << indent;
+        writeInline(out, o);
+        return;
+    }
+    out << indent << "{";
+    for (const auto& [key, value] : o.items()) {
+        if (key == "children") continue;
+        out << Json(key).dump() << ": ";
+        writeInline(out, value);
+        out << ", ";
+    }
+    out << "\"children\": [\n";
+    const Json& children = o["children"];
+    for (size_t i = 0; i < children.size(); ++i) {
+        writeObject(out, children[i], indent + "    ");
+        out << (i + 1 < children.size() ? ",\n" : "\n");
+    }
+    out << indent << "]}";
+}
+
+// One top-level object a line, as the hand-made scenes are written.
+std::string sceneText(const Json& scene) {
+    std::ostringstream out;
+    out << "{\n  \"//\": " << scene["//"].dump() << ",\n  \"objects\": [\n";
+    const Json& objects = scene["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        writeObject(out, objects[i], "    ");
+        out << (i + 1 < objects.size() ? ",\n" : "\n");
+    }
+    out << "  ]\n}\n";
+    return out.str();
+}
+
+}  // namespace
+
+std::map<std::string, std::string> generateLevels(const std::string& specText, const std::string& specName) {
+    const Reader r(specName);
+    Json spec;
+    try {
+        spec = Json::parse(specText);
+    } catch (const Json::parse_error& e) {
+        throw SpecError(specName + ": invalid JSON: " + e.what());
+    }
+    if (!spec.is_object() || !spec.contains("levels") || !spec["levels"].is_array())
+        r.fail("/levels", "expected a list of levels");
+    std::map<std::string, std::string> files;
+    std::map<int, bool> indices;
+    const Json& levels = spec["levels"];
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string where = "/levels/" + std::to_string(i);
+        const LevelSpec level = readLevel(levels[i], where, r);
+        if (indices[level.index]) r.fail(where + "/index", "build index " + std::to_string(level.index) + " is described twice");
+        indices[level.index] = true;
+        if (files.count(level.file)) r.fail(where + "/file", "\"" + level.file + "\" is described twice");
+        files[level.file] = sceneText(LevelBuilder(level).build());
+    }
+    return files;
+}
+
+std::vector<std::string> runGenerator(const std::filesystem::path& content, bool check) {
+    const std::filesystem::path specPath = content / "level-specs.json";
+    std::ifstream in(specPath, std::ios::binary);
+    if (!in) throw SpecError(specPath.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> touched;
+    for (const auto& [file, scene] : generateLevels(text.str(), "level-specs.json")) {
+        const std::filesystem::path out = content / file;
+        std::ifstream old(out, std::ios::binary);
+        std::stringstream oldText;
+        if (old) oldText << old.rdbuf();
+        if (old && oldText.str() == scene) continue;
+        touched.push_back(file);
+        if (check) continue;
+        std::ofstream write(out, std::ios::binary | std::ios::trunc);
+        write << scene;
+        if (!write) throw SpecError(out.string() + ": cannot be written");
+    }
+    return touched;
+}
+
+}  // namespace pw::levelgen

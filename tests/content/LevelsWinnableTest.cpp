@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "level/GameControllerScript.h"
+#include "parkway/Runner.h"
+#include "parkway/ScriptParser.h"
+#include "platform/core/World.h"
+
+namespace pw::runner {
+namespace {
+
+// Every shipped motorbike level is cleared by the runner's autopilot on a fresh store: the
+// route's checkpoints in turn, then 12 s parked in the bay, inside the level's own clock where
+// it has one. A level the autopilot cannot clear is a content fault to fix in the level.
+struct LevelRun {
+    int index;
+    int vehicle;
+    bool pro = false;  // pro mode: the fences stand and touching one loses
+};
+
+std::string nameOf(const testing::TestParamInfo<LevelRun>& info) {
+    return "Level" + std::to_string(info.param.index) + "Bike" + std::to_string(info.param.vehicle);
+}
+
+class LevelsWinnable : public testing::TestWithParam<LevelRun> {};
+
+TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
+    const LevelRun run = GetParam();
+    std::ostringstream script;
+    script << "prefs SelectedVehicle " << run.vehicle << "\n"
+           << "prefs Vehicle" << run.vehicle << " 1\n"
+           << "prefs mode " << (run.pro ? 1 : 0) << "\n"
+           << "start " << run.index << "\n"
+           << "seconds 1\n";
+    // Level 1 opens on its objective and cut scene; the others go straight to the controls.
+    if (run.index == 1) script << "click Level/Canvas/ObjectiveDialogue/ContinueButton\nframes 2\n";
+    script << "click Level/Canvas/ControlDialogue/ButtonsButton\n"
+           << "drive route\n"
+           << "seconds 240\n";
+
+    RunOptions o;
+    o.content = PARKWAY_CONTENT_DIR;
+    o.seed = 1;
+    std::ostringstream err;
+    Runner runner(o, err);
+    double clearedAt = -1, startedAt = -1;
+    bool lost = false;
+    runner.onFrame([&](World& w) {
+        auto* level = w.findObjectOfType<GameControllerScript>();
+        if (!level) return;
+        if (startedAt < 0 && level->currentState == GameState::isGamePlay) startedAt = w.time();
+        if (level->currentState == GameState::isGameOver) lost = true;
+        if (clearedAt < 0 && level->currentState == GameState::isLevelClear) {
+            clearedAt = w.time();
+            runner.stop();
+        }
+    });
+    ASSERT_EQ(runner.run(parseScript(script.str(), "win.scn")), kPassed) << err.str();
+    EXPECT_FALSE(lost) << "the level was lost on the way";
+    ASSERT_GE(clearedAt, 0) << "level " << run.index << " was not cleared in 240 s of driving";
+    std::printf("level %d, bike %d: cleared %.1f s after the controls were chosen\n", run.index, run.vehicle,
+                clearedAt - startedAt);
+    RecordProperty("clearSeconds", std::to_string(clearedAt - startedAt));
+}
+
+// Bike 0 is the default vehicle and the slowest; bike 7 the fastest and strongest.
+INSTANTIATE_TEST_SUITE_P(Generated, LevelsWinnable,
+                         testing::Values(LevelRun{9, 0}, LevelRun{9, 7}, LevelRun{11, 0}, LevelRun{11, 7},
+                                         LevelRun{14, 0}, LevelRun{14, 7}, LevelRun{15, 0}, LevelRun{15, 7},
+                                         LevelRun{16, 0}, LevelRun{16, 7}, LevelRun{17, 0}, LevelRun{17, 7},
+                                         LevelRun{18, 0}, LevelRun{18, 7}, LevelRun{19, 0}, LevelRun{19, 7},
+                                         LevelRun{20, 0}, LevelRun{20, 7}, LevelRun{21, 0, true},
+                                         LevelRun{21, 7, true}, LevelRun{22, 0}, LevelRun{22, 7}, LevelRun{23, 0},
+                                         LevelRun{23, 7}, LevelRun{24, 0}, LevelRun{24, 7}, LevelRun{25, 0},
+                                         LevelRun{25, 7}),
+                         nameOf);
+
+INSTANTIATE_TEST_SUITE_P(Career, LevelsWinnable,
+                         testing::Values(LevelRun{1, 0}, LevelRun{1, 7}, LevelRun{2, 0}, LevelRun{2, 7}, LevelRun{3, 0},
+                                         LevelRun{3, 7}),
+                         nameOf);
+
+}  // namespace
+}  // namespace pw::runner
