@@ -157,6 +157,33 @@ TEST(CheckpointRoute, LaterCheckpointsWaitInactiveUntilTheyBecomeCurrent) {
     EXPECT_EQ(rig.targetName(), "B");
 }
 
+TEST(CheckpointRoute, APickupSoundEntryPlaysTheRouteSoundFor2Point5Seconds) {
+    RouteRig rig({"A"}, 0, "pickupsound");
+    GameObject& sound = rig.world.createObject("PickupSound");
+    rig.checkpoints->pickupsound = &sound;
+    auto& zone = rig.route->addComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {4, 4, 4};
+    rig.world.step(kFrame);
+    auto run = [&](float s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) rig.world.step(kFrame);
+    };
+    rig.driveTo({0, 0, 0}, 1);  // the route object stands at the origin
+    EXPECT_TRUE(sound.activeSelf());
+    rig.driveTo({30, 0, 0}, 1);
+    run(1.0f - 2 * kFrame);
+    rig.driveTo({0, 0, 0}, 1);  // a second entry 1 s after the first
+    rig.driveTo({30, 0, 0}, 1);
+    run(1.4f - 2 * kFrame);
+    EXPECT_TRUE(sound.activeSelf());
+    run(0.2f);
+    EXPECT_FALSE(sound.activeSelf()) << "off 2.5 s after the first entry";
+    sound.setActive(true);  // the second routine's switch-off finds it on again and ends it
+    run(1.0f);
+    EXPECT_FALSE(sound.activeSelf());
+    EXPECT_EQ(rig.targetName(), "A") << "the pickup tag never passes a checkpoint";
+}
+
 TEST(MiniMapKit, ListsVisibleItemsAndDropsAHiddenOneAtOnce) {
     RouteRig rig({"A", "B"}, 0);
     MiniMap& map = rig.world.createObject("Map").addComponent<MiniMap>();
