@@ -178,6 +178,7 @@ public:
         objects.push_back(Json{{"name", "NormalSpeed"}, {"components", Json::array({Json{{"type", "TestScript"}}})}});
         objects.push_back(Json{{"name", "StartPoint"}, {"transform", transform(s_.route.front(), 0.3, yaw(0))}});
         objects.push_back(roads());
+        resetPoints(objects);
         objects.push_back(barriers());
         objects.push_back(fences());
         route(objects);
@@ -243,7 +244,28 @@ private:
                                {"transform", {{"position", vec3(centre.x, -30, centre.z)}}},
                                {"components", Json::array({Json{{"type", "BoxCollider"},
                                                                 {"fields", {{"isTrigger", true},
-                                                                            {"size", vec3(w * 3, 10, d * 3)}}}}})}});
+                                                                            {"size", vec3(w * 3, 10, d * 3)}}}},
+                                                           Json{{"type", "ResetBike"},
+                                                                {"fields", {{"CarReset", ref("CarReset", "carReset")}}}}})}});
+    }
+
+    // Where a crashed or fallen vehicle is put back: the start, a point before every bend,
+    // and one before the bay, each facing along the road.
+    void resetPoints(Json& objects) const {
+        Json points = Json::array();
+        auto add = [&](P at, double yawDeg) {
+            points.push_back(Json{{"name", "ResetPoint" + std::to_string(points.size() + 1)},
+                                  {"transform", transform(at, 0.3, yawDeg)}});
+        };
+        add(s_.route.front(), yaw(0));
+        for (size_t i = 1; i < s_.route.size(); ++i) {
+            const double back = std::min(14.0, length(s_.route[i] - s_.route[i - 1]) / 2);
+            add(s_.route[i] - dirs_[i - 1] * back, yaw(i - 1));
+        }
+        objects.push_back(Json{{"name", "ResetPoints"}, {"children", std::move(points)}});
+        objects.push_back(Json{{"name", "CarReset"},
+                               {"components", Json::array({Json{{"type", "carReset"},
+                                                                {"fields", {{"resetParent", ref("ResetPoints")}}}}})}});
     }
 
     Json roads() const {

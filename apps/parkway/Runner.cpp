@@ -7,6 +7,7 @@
 
 #include "Placement.h"
 #include "Recorder.h"
+#include "Signals.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -195,6 +196,7 @@ void Runner::stepFrames(int64_t count) {
         world_->step(dt_);
         if (frameHook_) frameHook_(*world_);
         checkContentErrors();
+        if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
     }
 }
 

@@ -52,9 +52,11 @@ TEST(GeneratedLevels, ARouteBecomesRoadsCheckpointsAndABay) {
     ASSERT_EQ(files.size(), 1u);
     const std::string& scene = files.at("scenes/x.json");
     for (const char* part : {"\"name\": \"Road3\"", "\"name\": \"Bend2\"", "\"name\": \"Checkpoint2\"", "\"reverseParking\": true",
-                             "\"text\": \"Go\"", "\"text\": \"Done\"", "\"tag\": \"FallDetector\""})
+                             "\"text\": \"Go\"", "\"text\": \"Done\"", "\"tag\": \"FallDetector\"",
+                             "\"type\": \"ResetBike\"", "\"name\": \"ResetPoint4\"", "\"resetParent\""})
         EXPECT_NE(scene.find(part), std::string::npos) << part;
     EXPECT_EQ(scene.find("Checkpoint3"), std::string::npos);
+    EXPECT_EQ(scene.find("ResetPoint5"), std::string::npos);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Generated, LevelsWinnable,
 
 INSTANTIATE_TEST_SUITE_P(Career, LevelsWinnable,
                          testing::Values(LevelRun{1, 0}, LevelRun{1, 7}, LevelRun{2, 0}, LevelRun{2, 7}, LevelRun{3, 0},
-                                         LevelRun{3, 7}),
+                                         LevelRun{3, 7}, LevelRun{6, 0}, LevelRun{6, 7}),
                          nameOf);
 
 }  // namespace

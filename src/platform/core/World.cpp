@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "platform/app/AppServices.h"
@@ -325,13 +326,23 @@ void World::removeNow(const std::vector<Entity*>& entities) {
     });
 
     for (Component* c : loose) std::erase(c->object_->components_, c);
+    // One pass over each list that loses members: erasing object by object was quadratic in a
+    // scene's size (thousands of roots, nearly all "Untagged").
+    std::unordered_set<const GameObject*> gone(dyingObjects.begin(), dyingObjects.end());
+    auto isGone = [&](GameObject* o) { return gone.count(o) > 0; };
+    std::unordered_set<GameObject*> parents;
+    bool rootsLose = false;
     for (GameObject* o : tops) {
-        if (o->parent_) std::erase(o->parent_->children_, o);
-        else std::erase(roots_, o);
+        if (o->parent_) parents.insert(o->parent_);
+        else rootsLose = true;
     }
-    for (GameObject* o : dyingObjects) {
-        auto it = tags_.find(o->tag_);
-        if (it != tags_.end()) std::erase(it->second, o);
+    for (GameObject* p : parents) std::erase_if(p->children_, isGone);
+    if (rootsLose) std::erase_if(roots_, isGone);
+    std::set<std::string_view> tags;
+    for (GameObject* o : dyingObjects) tags.insert(o->tag_);
+    for (std::string_view tag : tags) {
+        auto it = tags_.find(std::string(tag));
+        if (it != tags_.end()) std::erase_if(it->second, isGone);
     }
     std::erase_if(components_, [&](Component* c) { return dyingSet.count(c) > 0; });
     std::erase_if(pendingStart_, [&](Component* c) { return dyingSet.count(c) > 0; });

@@ -50,7 +50,14 @@ public:
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void setFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0 ? s : 0.02f; }
+    // The fixed step lies in [kMinFixedDeltaTime, kMaxFixedDeltaTime]; a tinier one would make
+    // each frame run millions of fixed steps. Out-of-range values are clamped, NaN reads 0.02.
+    static constexpr float kMinFixedDeltaTime = 0.001f, kMaxFixedDeltaTime = 1.0f;
+    void setFixedDeltaTime(float s);
+    // The most game time one frame feeds the fixed steps (default 1/3 s): after a slow frame the
+    // physics falls behind game time instead of running ever more steps per frame.
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    void setMaximumDeltaTime(float s);
     double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -244,6 +251,7 @@ private:
 
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
     uint64_t frame_ = 0;
     bool inFixedStep_ = false;
     bool background_ = false;

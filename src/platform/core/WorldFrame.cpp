@@ -1,5 +1,6 @@
 // The frame loop, timed calls and routines of World.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -34,7 +35,7 @@ void World::step(float dt) {
     runStarts();
     // 5. fixed steps
     if (timeScale_ > 0) {
-        accumulator_ += deltaTime_;
+        accumulator_ += std::min(deltaTime_, maximumDeltaTime_);
         while (accumulator_ + kTimeEpsilon >= fixedDeltaTime_) {
             accumulator_ -= fixedDeltaTime_;
             fixedTime_ += fixedDeltaTime_;
@@ -61,6 +62,15 @@ void World::step(float dt) {
     flushRemovals();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->endOfFrame();
     if (prefs_) prefs_->commit();
+}
+
+void World::setFixedDeltaTime(float s) {
+    fixedDeltaTime_ = std::isnan(s) ? 0.02f : std::clamp(s, kMinFixedDeltaTime, kMaxFixedDeltaTime);
+}
+
+void World::setMaximumDeltaTime(float s) {
+    // Positive, so the fixed steps always make progress; capped so one frame stays bounded.
+    maximumDeltaTime_ = std::isnan(s) ? 1.0f / 3.0f : std::clamp(s, kMinFixedDeltaTime, 10.0f);
 }
 
 void World::rebuildHookLists() {

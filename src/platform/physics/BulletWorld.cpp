@@ -40,6 +40,15 @@ void BulletWorld::add(btRigidBody& body) {
 }
 void BulletWorld::add(btCollisionObject& object) {
     world_.addCollisionObject(&object, -1, -1);
+    // Bullet rebalances its bounds tree a little each step; a scene load adds thousands of
+    // statics before the first step, in spatial order, which grows the tree into a list and
+    // makes every insert and query walk it (loads went quadratic). Rebuilding the tree each
+    // time it doubles keeps it balanced for O(n log n) in all.
+    btDbvt& tree = broadphase_.m_sets[0];
+    if (tree.m_leaves >= 2 * balancedLeaves_ && tree.m_leaves >= 64) {
+        tree.optimizeTopDown(8);
+        balancedLeaves_ = tree.m_leaves;
+    }
 }
 
 void BulletWorld::remove(btCollisionObject& object) {

@@ -45,6 +45,7 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     Filter filter_;
+    int balancedLeaves_ = 0;  // leaves of the bounds tree when it was last rebuilt
 };
 
 }  // namespace pw

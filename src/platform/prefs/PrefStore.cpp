@@ -1,6 +1,9 @@
 #include "platform/prefs/PrefStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -50,11 +53,44 @@ DbHandle openConnection(const fs::path& path, int flags) {
     return db;
 }
 
+// SQLite reads errno late, so its record can miss the cause; the file sizes, the process's
+// file-size limit and the free space tell what a failed write ran into.
+int likelyWriteErrno(sqlite3* db) {
+    const int recorded = sqlite3_system_errno(db);
+    if (recorded == ENOSPC || recorded == EDQUOT || recorded == EFBIG) return recorded;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file) return recorded;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            const auto size = fs::file_size(std::string(file) + suffix, ec);
+            if (!ec && size + 65536 > limit.rlim_cur) return EFBIG;
+        }
+    }
+    struct statvfs disk{};
+    if (::statvfs(fs::path(file).parent_path().c_str(), &disk) == 0 && uint64_t(disk.f_bavail) * disk.f_frsize < 65536)
+        return ENOSPC;
+    return recorded;
+}
+
+// SQLite's own words, with what the system said where that is clearer than "disk I/O error".
+std::string systemReason(sqlite3* db) {
+    const std::string message = sqlite3_errmsg(db);
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code != SQLITE_FULL && code != SQLITE_IOERR && code != SQLITE_CANTOPEN) return message;
+    const int err = likelyWriteErrno(db);
+    if (err == ENOSPC || code == SQLITE_FULL) return "the disk is full (SQLite: " + message + ")";
+    if (err == EDQUOT) return "the disk quota is used up (SQLite: " + message + ")";
+    if (err == EFBIG) return "the file reached the file size limit (SQLite: " + message + ")";
+    return message;
+}
+
 std::string describe(sqlite3* db, int rc) {
     if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY) throw NeedsRecovery{};
     if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
     if ((rc & 0xff) == SQLITE_CORRUPT) return std::string("corrupt: ") + sqlite3_errmsg(db);
-    return sqlite3_errmsg(db);
+    return systemReason(db);
 }
 
 // One statement, stepped row by row; any error throws a PrefStoreError naming the file.
@@ -192,11 +228,8 @@ void recover(const fs::path& path) {
     queryInteger(db.get(), path, "SELECT count(*) FROM sqlite_schema");
 }
 
-// Runs readStore; files SQLite creates beside a store it then turns away are removed again.
+// Runs readStore, recovering a store a killed writer left behind.
 Values readChecked(const fs::path& path) {
-    const fs::path wal = sidecar(path, "-wal"), shm = sidecar(path, "-shm");
-    std::error_code ec;
-    const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(shm, ec);
     try {
         try {
             return readStore(path);
@@ -206,11 +239,48 @@ Values readChecked(const fs::path& path) {
         }
     } catch (const NeedsRecovery&) {
         fail(path, "the store needs recovery but cannot be written");
-    } catch (const PrefStoreError&) {
-        if (!hadWal && !nonEmptyFile(wal)) fs::remove(wal, ec);
-        if (!hadShm && !fs::exists(wal, ec)) fs::remove(shm, ec);
-        throw;
     }
+}
+
+// Files SQLite creates beside a store that is then turned away are removed again: left behind
+// (with the refused file's mode, say 0444) they would break the next run.
+class SidecarGuard {
+public:
+    explicit SidecarGuard(const fs::path& path) : wal_(sidecar(path, "-wal")), shm_(sidecar(path, "-shm")) {
+        std::error_code ec;
+        hadWal_ = fs::exists(wal_, ec);
+        hadShm_ = fs::exists(shm_, ec);
+    }
+    // Call once every connection to the file is closed.
+    void removeCreated() const {
+        std::error_code ec;
+        if (!hadWal_ && !nonEmptyFile(wal_)) fs::remove(wal_, ec);
+        if (!hadShm_ && !fs::exists(wal_, ec)) fs::remove(shm_, ec);
+    }
+
+private:
+    fs::path wal_, shm_;
+    bool hadWal_ = false, hadShm_ = false;
+};
+
+constexpr std::string_view kNewSuffix = ".new-";
+
+// A killed first start leaves NAME.new-XXXXXX (and its journals) beside the store. The creator
+// holds an flock on its file while it works, so a file we can lock has no live owner.
+void removeStaleNewFiles(const fs::path& path) {
+    const std::string prefix = path.filename().string() + std::string(kNewSuffix);
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) stale.push_back(it->path());
+        ::close(fd);
+    }
+    for (const fs::path& p : stale)
+        for (const char* suffix : {"-journal", "-wal", "-shm", ""}) fs::remove(sidecar(p, suffix), ec);
 }
 
 void syncFolder(const fs::path& folder) {
@@ -223,10 +293,15 @@ void syncFolder(const fs::path& folder) {
 // Builds a new store in a temporary file beside path and renames it into place, so the
 // path never holds a half-made store, whenever the process dies.
 void createStore(const fs::path& path) {
-    std::string name = path.string() + ".new-XXXXXX";
+    std::string name = path.string() + std::string(kNewSuffix) + "XXXXXX";
     int fd = ::mkstemp(name.data());
     if (fd < 0) fail(path, std::string("cannot create the file: ") + std::strerror(errno));
-    ::close(fd);
+    // Held until the rename: tells a later open that this file is not stale (see above).
+    ::flock(fd, LOCK_EX);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } holder{fd};
     const fs::path temp = name;
     try {
         DbHandle db = openConnection(temp, SQLITE_OPEN_READWRITE);
@@ -236,7 +311,7 @@ void createStore(const fs::path& path) {
         // Debian's default synchronous=FULL syncs this commit and the switch to WAL.
         if (sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(path, std::string("cannot create the store: ") + sqlite3_errmsg(db.get()));
+            fail(path, "cannot create the store: " + systemReason(db.get()));
         if (sqlite3_close(db.release()) != SQLITE_OK) fail(path, "cannot close the new store");
         std::error_code ec;
         fs::rename(temp, path, ec);
@@ -265,13 +340,21 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& given) {
     auto status = fs::status(path, ec);
     if (ec && status.type() != fs::file_type::not_found) fail(path, ec.message());
     if (fs::exists(status) && !fs::is_regular_file(status)) fail(path, "not a regular file");
+    removeStaleNewFiles(path);
     if (!fs::exists(status) || isBlank(path)) createStore(path);
 
     checkHeader(path);
+    const SidecarGuard sidecars(path);
     std::unique_ptr<PrefStore> store(new PrefStore());
     store->path_ = path;
-    store->values_ = readChecked(path);
-    store->connect();
+    try {
+        store->values_ = readChecked(path);
+        store->connect();
+    } catch (const PrefStoreError&) {
+        store.reset();  // closes the connection first
+        sidecars.removeCreated();
+        throw;
+    }
     return store;
 }
 
@@ -326,6 +409,10 @@ void PrefStore::connect() {
     // No busy timeout: if another process holds the file, the frame's commit fails and retries
     // next frame instead of stalling the frame.
     if (!setSynchronous("NORMAL")) fail(path_, sqlite3_errmsg(db_));
+    // A short log: with the default 4 MB one, a nearly full disk failed every commit once the
+    // log could not grow. The log is cut back to the limit after each checkpoint.
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 1048576", nullptr, nullptr,
+                 nullptr);
 
     const char* upsert =
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -409,11 +496,26 @@ bool PrefStore::setSynchronous(const char* mode) {
 // syncs the log at commit, which also makes every earlier NORMAL commit durable.
 bool PrefStore::commitPending(bool fullSync) {
     if (pending_.empty()) return true;
+    // Deleted or replaced under us, the open file is no longer the one at the path: writes
+    // would succeed into a file nobody will read again.
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        reportWriteFailure("could not write '" + path_.string() +
+                               "': the file was deleted or replaced while the game ran; the changes stay pending",
+                           fullSync);
+        return false;
+    }
     if (fullSync && !setSynchronous("FULL")) {
         reportWriteFailure("could not sync '" + path_.string() + "': " + sqlite3_errmsg(db_), true);
         return false;
     }
     std::optional<std::string> error = writePending();
+    if (error && spaceRanOut_) {
+        // The log may be what filled the disk: copied into the file, it starts over in the
+        // room it already has. One retry, then the failure is reported.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        error = writePending();
+    }
     if (fullSync && !setSynchronous("NORMAL"))
         Log::warning("PrefStore: '" + path_.string() + "' stays on full sync: " + sqlite3_errmsg(db_));
     if (error) {
@@ -423,6 +525,9 @@ bool PrefStore::commitPending(bool fullSync) {
     }
     pending_.clear();
     unsynced_ = !fullSync;
+    // A saved state is copied into the file at once, so the log stays short.
+    if (fullSync && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        Log::warning("PrefStore: '" + path_.string() + "' could not copy its log into the file: " + systemReason(db_));
     if (writeFailing_) {
         writeFailing_ = false;
         Log::info("PrefStore: '" + path_.string() + "' is written again");
@@ -432,8 +537,11 @@ bool PrefStore::commitPending(bool fullSync) {
 
 // All pending changes in one transaction: a frame's writes land together or not at all.
 std::optional<std::string> PrefStore::writePending() {
+    spaceRanOut_ = false;
     auto failed = [this]() -> std::optional<std::string> {
-        std::string message = sqlite3_errmsg(db_);
+        const int code = sqlite3_extended_errcode(db_) & 0xff;
+        spaceRanOut_ = code == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC;
+        std::string message = systemReason(db_);
         sqlite3_reset(upsert_);
         sqlite3_reset(remove_);
         // Some errors (full disk, I/O) already rolled the transaction back.

@@ -71,6 +71,7 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     bool unsynced_ = false;       // commits since the last full sync
     bool writeFailing_ = false;   // the last commit failed; log once per failing streak
+    bool spaceRanOut_ = false;    // the last write failed for want of space
     std::map<std::string, int32_t, std::less<>> values_;
     // key -> new value, or nullopt for a deletion
     std::map<std::string, std::optional<int32_t>, std::less<>> pending_;

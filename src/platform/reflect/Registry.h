@@ -70,6 +70,8 @@ struct FieldInfo {
     // Content rule for string values (and string list elements): an error text, or nullopt
     // when the value is fine. The scene loader applies it, so bad content fails the load.
     std::function<std::optional<std::string>(std::string_view)> checkText;
+    // Content rule for lists: a component from a file must give at least this many entries.
+    size_t minEntries = 0;
     // Typed access where the element type is known only here: lists are resized in place, and
     // enums (scalar: index 0; list: element i) are read and written as their int value.
     std::function<size_t(const Component&)> listSize;
@@ -227,6 +229,12 @@ public:
     // Adds a content rule to the field declared last (see FieldInfo::checkText).
     TypeBuilder& checkText(std::function<std::optional<std::string>(std::string_view)> rule) {
         if (!info_.fields.empty()) info_.fields.back().checkText = std::move(rule);
+        return *this;
+    }
+
+    // The list field declared last must be given with at least n entries (see FieldInfo).
+    TypeBuilder& minEntries(size_t n) {
+        if (!info_.fields.empty()) info_.fields.back().minEntries = n;
         return *this;
     }
 

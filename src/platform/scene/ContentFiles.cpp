@@ -44,15 +44,36 @@ std::string ContentFiles::normalName(std::string_view name, std::string& why) {
     return out;
 }
 
-bool ContentFiles::exists(const std::string& name) const {
+std::string ContentFiles::problem(const std::string& name) const {
+    namespace fs = std::filesystem;
+    const fs::path path = root_ / name;
     std::error_code ec;
-    return std::filesystem::is_regular_file(root_ / name, ec);
+    const fs::file_status status = fs::status(path, ec);
+    switch (status.type()) {
+        case fs::file_type::regular: break;
+        case fs::file_type::directory: return "is a folder, not a file";
+        case fs::file_type::fifo: return "is a named pipe (FIFO), not a file";
+        case fs::file_type::block:
+        case fs::file_type::character: return "is a device, not a file";
+        case fs::file_type::socket: return "is a socket, not a file";
+        case fs::file_type::not_found:
+            return fs::is_symlink(fs::symlink_status(path, ec)) ? "is a broken symbolic link" : "does not exist";
+        default: return ec ? "cannot be read: " + ec.message() : "is not a regular file";
+    }
+    // Names with ".." are refused before they get here; a symbolic link could still lead out.
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return "cannot be read: " + ec.message();
+    const fs::path inside = real.lexically_relative(root_);
+    if (inside.empty() || *inside.begin() == "..") return "leads outside the content folder (a symbolic link)";
+    return {};
 }
+
+bool ContentFiles::exists(const std::string& name) const { return problem(name).empty(); }
 
 std::string ContentFiles::read(const std::string& name) const {
     const std::filesystem::path path = root_ / name;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw SceneLoadError(name, "", "the file does not exist");
+    if (const std::string why = problem(name); !why.empty()) throw SceneLoadError(name, "", "the file " + why);
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw SceneLoadError(name, "", "the file cannot be read");
     if (size > JsonReader::kMaxBytes)

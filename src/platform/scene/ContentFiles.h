@@ -17,6 +17,9 @@ public:
     // why when the name is absolute, leaves the folder or is not a plain file name.
     static std::string normalName(std::string_view name, std::string& why);
 
+    // "" for a regular file inside the folder, else what it is instead ("does not exist", "is a
+    // named pipe (FIFO), not a file", "leads outside the content folder (a symbolic link)").
+    std::string problem(const std::string& name) const;
     bool exists(const std::string& name) const;
     // The whole file, at most JsonReader::kMaxBytes. Throws SceneLoadError naming the file.
     std::string read(const std::string& name) const;

@@ -177,6 +177,8 @@ void FilePlanner::readComponents(const json& list, const std::string& path, int 
         if (c.contains("fields"))
             pending_.push_back(
                 {object, static_cast<int>(comps.size()) - 1, &c["fields"], JsonReader::child(p, "fields")});
+        else
+            checkRequiredLists(comps.back(), JsonReader::child(p, "fields"));
     }
 }
 
@@ -255,7 +257,7 @@ std::shared_ptr<const FilePlan> FilePlanner::templatePlan(const json& name, cons
         fail(path, "templates nest deeper than " + std::to_string(ScenePlanner::kMaxTemplateNesting) + " files");
     const ContentFiles* files = planner_.files();
     if (!files) fail(path, "no content folder is set, so template " + file + " cannot be loaded");
-    if (!files->exists(file)) fail(path, "template file " + file + " does not exist");
+    if (const std::string why = files->problem(file); !why.empty()) fail(path, "template file " + file + " " + why);
     try {
         return planner_.planTemplate(file, chain_);
     } catch (const SceneLoadError& e) {

@@ -47,6 +47,8 @@ private:
 
     // ---- values (FilePlannerValues.cpp)
     void readFields(const PendingFields& p);
+    // A list field with minEntries that the component leaves out fails the load.
+    void checkRequiredLists(const PlannedComponent& c, const std::string& path);
     PlannedField readField(const FieldInfo& f, const json& v, const std::string& path);
     PlannedScalar readScalar(const FieldInfo& f, FieldKind kind, const json& v, const std::string& path);
     // A reference to an object, or to a component whose type is refType (or derives from it).

@@ -1,4 +1,5 @@
 // Field values of a planned file: every kind the registry knows, references and bindings.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,17 @@ void FilePlanner::readFields(const PendingFields& p) {
             }
         if (!replaced) c.fields.push_back(std::move(planned));
     }
+    checkRequiredLists(c, p.path);
+}
+
+void FilePlanner::checkRequiredLists(const PlannedComponent& c, const std::string& path) {
+    for (const FieldInfo& f : c.type->fields) {
+        if (f.minEntries == 0) continue;
+        const bool given = std::any_of(c.fields.begin(), c.fields.end(), [&](const PlannedField& pf) { return pf.field == &f; });
+        if (!given)
+            fail(JsonReader::child(path, f.name), "missing: " + c.type->name + "." + f.name + " needs at least " +
+                                                      std::to_string(f.minEntries) + " entries");
+    }
 }
 
 PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const std::string& path) {
@@ -56,6 +68,8 @@ PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const std
         if (!v.is_array()) fail(path, "expected a list of button bindings, got " + JsonReader::describe(v));
         for (size_t i = 0; i < v.size(); ++i) out.bindings.push_back(readBinding(v[i], JsonReader::child(path, i)));
     } else if (f.kind == FieldKind::List) {
+        if (v.is_array() && v.size() < f.minEntries)
+            fail(path, "expected at least " + std::to_string(f.minEntries) + " entries, got " + std::to_string(v.size()));
         if (!v.is_array())
             fail(path, std::string("expected a list, each element ") + fieldKindName(f.element) + ", got " +
                            JsonReader::describe(v));
@@ -229,8 +243,10 @@ int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
 
 float FilePlanner::readFloat(const json& v, const std::string& path) const {
     const double d = v.is_number() ? v.get<double>() : 0.0;
-    if (!v.is_number() || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
-        fail(path, "expected a number, got " + JsonReader::describe(v));
+    if (!v.is_number() || !std::isfinite(d)) fail(path, "expected a number, got " + JsonReader::describe(v));
+    if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+        fail(path, "expected a number within the float range (about -3.4e38 to 3.4e38), got " + JsonReader::describe(v) +
+                       ", beyond it");
     return static_cast<float>(d);
 }
 

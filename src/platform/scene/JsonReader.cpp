@@ -97,7 +97,11 @@ std::string JsonReader::describe(const nlohmann::json& v) {
             return v.get<bool>() ? "true" : "false";
         case nlohmann::json::value_t::string: {
             const auto& s = v.get_ref<const std::string&>();
-            return "the string \"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+            if (s.size() <= 40) return "the string \"" + s + "\"";
+            // Cut at a character boundary: never inside a UTF-8 sequence.
+            size_t cut = 40;
+            while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+            return "the string \"" + s.substr(0, cut) + "...\"";
         }
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/World.h"
 #include "platform/scene/ContentFiles.h"
 #include "platform/scene/JsonReader.h"
 #include "platform/scene/SceneLoadError.h"
@@ -40,8 +41,10 @@ ProjectSettings ProjectSettings::parse(std::string_view text, const std::string&
         if (key.starts_with("//")) continue;
         if (key == "fixedDeltaTime") {
             const double d = v.is_number() ? v.get<double>() : 0;
-            if (!v.is_number() || !std::isfinite(d) || d <= 0 || d > 1)
-                r.fail(path, "expected a step in seconds above 0 and at most 1, got " + JsonReader::describe(v));
+            // Below a millisecond a frame would run thousands of fixed steps (1e-30 never ends).
+            if (!v.is_number() || !std::isfinite(d) || static_cast<float>(d) < World::kMinFixedDeltaTime ||
+                d > World::kMaxFixedDeltaTime)
+                r.fail(path, "expected a step in seconds from 0.001 to 1, got " + JsonReader::describe(v));
             s.fixedDeltaTime_ = static_cast<float>(d);
         } else if (key == "tags") {
             if (!v.is_array()) r.fail(path, "expected an array of tag names, got " + JsonReader::describe(v));

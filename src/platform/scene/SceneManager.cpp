@@ -87,9 +87,10 @@ void SceneManager::setContentRoot(const std::filesystem::path& root) {
         std::make_shared<const ProjectSettings>(ProjectSettings::parse(files->read(ProjectSettings::kFileName)));
     for (size_t i = 0; i < project->buildList().size(); ++i) {
         const auto& scene = project->buildList()[i];
-        if (scene && !files->exists(*scene))
+        if (!scene) continue;
+        if (const std::string why = files->problem(*scene); !why.empty())
             throw SceneLoadError(ProjectSettings::kFileName, "/build/" + std::to_string(i),
-                                 "scene file " + *scene + " does not exist");
+                                 "scene file " + *scene + " " + why);
     }
     impl_->world.setLayerNames(project->layers());
     impl_->world.setFixedDeltaTime(project->fixedDeltaTime());
@@ -177,7 +178,8 @@ GameObject& SceneManager::loadTemplate(const std::string& file) {
     const std::string name = ContentFiles::normalName(file, why);
     if (name.empty()) throw SceneLoadError(file, "", why);
     if (!impl_->files) throw SceneLoadError(name, "", "no content folder is set");
-    if (!impl_->files->exists(name)) throw SceneLoadError(name, "", "the template file does not exist");
+    if (const std::string why = impl_->files->problem(name); !why.empty())
+        throw SceneLoadError(name, "", "the template file " + why);
     return impl_->builder.templateRoot(name);
 }
 

@@ -38,7 +38,8 @@ std::vector<BadCase> badCases() {
          "unknown field \"sped\" of ProbeKinds (fields: flag, count"},
         {"string for float", kinds(R"("speed": "fast")"), kFields + "/speed",
          "expected a number, got the string \"fast\""},
-        {"float beyond float range", kinds(R"("speed": 1e39)"), kFields + "/speed", "expected a number"},
+        {"float beyond float range", kinds(R"("speed": 3.5e38)"), kFields + "/speed",
+         "expected a number within the float range (about -3.4e38 to 3.4e38), got the number 3.5e+38, beyond it"},
         {"int too large", kinds(R"("count": 3000000000)"), kFields + "/count", "expected a 32-bit integer"},
         {"fraction for int", kinds(R"("count": 1.5)"), kFields + "/count", "expected a 32-bit integer"},
         {"number for bool", kinds(R"("flag": 1)"), kFields + "/flag", "expected true or false"},
@@ -143,6 +144,8 @@ TEST(SceneErrors, BadProjectFileIsRefused) {
         {R"({"tags": ["Untagged"], "build": ["../a.json"]})", "/build/0"},
         {R"({"tags": ["Untagged", "Untagged"], "build": ["a.json"]})", "/tags/1"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "fixedDeltaTime": 0})", "/fixedDeltaTime"},
+        {R"({"tags": ["Untagged"], "build": ["a.json"], "fixedDeltaTime": 1e-30})", "/fixedDeltaTime"},
+        {R"({"tags": ["Untagged"], "build": ["a.json"], "fixedDeltaTime": 0.0009})", "/fixedDeltaTime"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "clips": {"x": -1}})", "/clips/x"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "layers": [1]})", "/layers/0"},
         {R"({"tags": ["Untagged"], "build": ["a.json"], "colours": []})", "/colours"},
@@ -156,6 +159,21 @@ TEST(SceneErrors, BadProjectFileIsRefused) {
             EXPECT_EQ(e.file(), "project.json");
             EXPECT_EQ(e.jsonPath(), path);
         }
+    }
+}
+
+// Long strings are cut in messages, never inside a UTF-8 character.
+TEST(SceneErrors, QuotedStringsAreCutAtACharacterBoundary) {
+    const std::string head(39, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {head + "\xC3\xA9" + "tail", "the string \"" + head + "...\""},            // 2-byte character at byte 39
+        {head + "\xE2\x82\xAC" + "tail", "the string \"" + head + "...\""},        // 3-byte character
+        {head + "b" + "\xF0\x9F\x9A\x97", "the string \"" + head + "b...\""},  // cut right before it
+        {std::string(41, 'a'), "the string \"" + std::string(40, 'a') + "...\""},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(JsonReader::describe(nlohmann::json(text)), expected);
     }
 }
 

@@ -7,6 +7,10 @@
 #include "platform/kits/motorbike/MotorbikeController.h"
 #include "platform/kits/motorbike/RiderCrashCounter.h"
 #include "platform/kits/motorbike/VehicleResetter.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Registry.h"
 
 namespace pw {
@@ -48,9 +52,92 @@ void MotorbikeRider::Awake() {
     if (!resetScript) resetScript = firstImplementing<VehicleResetter>(*world());
     if (!controller) controller = gameObject().getComponentInParent<MotorbikeController>();
     if (GameObject* body = player.get()) {
+        seat_ = body->parent();
         seatPosition_ = body->transform().localPosition();
         seatRotation_ = body->transform().localRotation();
     }
+}
+
+void MotorbikeRider::Update() {
+    if (timer != 0) timer = math::moveTowards(timer, 0.0f, world()->deltaTime());
+
+    MotorbikeController* bike = controller.get();
+    if (bike && bike->speed > kCrashSpeed && probeHits()) {
+        if (attached) detach();
+        goLimp();
+        bike->crash = true;
+        timer = RestTime;
+    }
+
+    if (timer != 0) return;
+    reattach();
+    if (!bike || !bike->crash) return;
+    // Without a level controller there is no allowance to spend.
+    if (MotorbikeRider::crashesCount(*world()) < crashesThreshold().value_or(0)) {
+        Log::info(" ------------------------ Reset ------------------ ", &gameObject());
+        requestReset();
+        bike->crash = false;
+        setCrashesCount(*world(), crashesCount(*world()) + 1);
+    } else {
+        // The flag stays set, so this repeats every frame; the level controller decides.
+        Log::info(" ------------------------ gameOver ------------------ ", &gameObject());
+    }
+}
+
+bool MotorbikeRider::probeHits() const {
+    const GameObject* from = eventPoint.get();
+    if (!from) return false;
+    const MotorbikeController* bike = controller.get();
+    const Transform& t = from->transform();
+    Vec3 dir = bike && !bike->grounded ? t.transformDirection(kAirborneProbe) : t.forward();
+    if (glm::length(dir) < 1e-6f) return false;
+    dir = glm::normalize(dir);
+    const GameObject* own = bike ? &bike->gameObject() : &gameObject();
+    const GameObject* body = player.get();
+    // Trigger volumes (zones, checkpoints) and the bike's own parts are no wall: look past them.
+    Vec3 origin = t.position();
+    float left = kProbeLength;
+    for (int i = 0; i < 8 && left > 0; ++i) {
+        const auto hit = Physics::raycast(*world(), origin, dir, left);
+        if (!hit) return false;
+        const Collider* c = hit->collider.get();
+        const GameObject* o = hit->gameObject();
+        const bool ours = o && (o->isDescendantOf(*own) || (body && (o == body || o->isDescendantOf(*body))));
+        if (c && !c->isTrigger && !ours) return true;
+        constexpr float kStepPast = 1e-3f;
+        origin = hit->point + dir * kStepPast;
+        left -= hit->distance + kStepPast;
+    }
+    return false;
+}
+
+void MotorbikeRider::goLimp() {
+    GameObject* body = player.get();
+    if (!body || limp_) return;
+    limp_ = true;
+    const MotorbikeController* bike = controller.get();
+    const Rigidbody* bikeBody = bike ? bike->body() : nullptr;
+    const Vec3 carried = bikeBody ? bikeBody->pointVelocity(body->transform().position()) : Vec3{0, 0, 0};
+    // Off the bike the body falls on its own, from the pose it had in the seat.
+    body->setParent(nullptr, true);
+    for (Rigidbody* rb : body->getComponents<Rigidbody>()) rb->setEnabled(true);
+    for (Collider* c : body->getComponentsInChildren<Collider>(true)) c->setEnabled(true);
+    if (auto* rb = body->getComponent<Rigidbody>()) rb->setVelocity(carried);
+}
+
+void MotorbikeRider::sitUp() {
+    GameObject* body = player.get();
+    if (!body || !limp_) return;
+    limp_ = false;
+    for (Collider* c : body->getComponentsInChildren<Collider>(true)) c->setEnabled(false);
+    for (Rigidbody* rb : body->getComponents<Rigidbody>()) rb->setEnabled(false);
+    body->setParent(seat_.get(), false);
+}
+
+void MotorbikeRider::OnDestroy() {
+    // A body lying on the road is no longer below the bike: it goes with it.
+    if (limp_)
+        if (GameObject* body = player.get()) world()->destroy(*body);
 }
 
 void MotorbikeRider::detach() {
@@ -60,6 +147,7 @@ void MotorbikeRider::detach() {
 }
 
 void MotorbikeRider::reattach() {
+    sitUp();
     if (GameObject* body = player.get()) {
         body->transform().setLocalPosition(seatPosition_);
         body->transform().setLocalRotation(seatRotation_);
