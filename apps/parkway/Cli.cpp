@@ -1,17 +1,20 @@
 #include "Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <iomanip>
 #include <optional>
 #include <string>
 
 #include "DemoScript.h"
+#include "Narration.h"
+#include "Printable.h"
 #include "Runner.h"
 #include "ScriptParser.h"
 #include "StateHash.h"
+#include "TreeCommand.h"
 #include "platform/core/World.h"
 
 namespace pw::runner {
@@ -28,14 +31,39 @@ struct Common {
     std::string stateTrace;  // write every frame's state digest
 };
 
+// A whole number within [min, max], checked on the text so that the message says what was
+// wrong with it ("abc" is not a number) rather than what the parser could not do.
+CLI::Validator wholeNumber(long long min, long long max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            long long v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size())
+                return "\"" + printable(text) + "\" is not a number";
+            if (ec != std::errc() || v < min || v > max)
+                return printable(text) + " must lie between " + std::to_string(min) + " and " + std::to_string(max);
+            return {};
+        },
+        "NUMBER");
+}
+
+void addContent(CLI::App& app, std::string& content) {
+    app.add_option("--content", content, "Content folder (project.json, scenes/, prefabs/)");
+}
+
 void addCommon(CLI::App& app, Common& c) {
-    app.add_option("--content", c.content, "Content folder (project.json, scenes/, prefabs/)");
+    addContent(app, c.content);
     app.add_option("--prefs", c.prefs, "Preference store file; kept between runs (default: a fresh temporary one)");
-    app.add_option("--fps", c.fps, "Frames per second; each frame lasts 1/fps s")->check(CLI::Range(1, 1000));
+    app.add_option("--fps", c.fps, "Frames per second; each frame lasts 1/fps s")->check(wholeNumber(1, 1000));
     app.add_flag("--log", c.log, "Print the development log as it is written");
-    c.seedOption = app.add_option("--seed", c.seed, "Seed of the world's random source");
+    c.seedOption =
+        app.add_option("--seed", c.seed, "Seed of the world's random source")->check(wholeNumber(0, UINT32_MAX));
     app.add_option("--record", c.record, "Write what is played (actions and input, frame by frame) as a scenario script");
     app.add_option("--state-trace", c.stateTrace, "Write a digest of every frame's state (docs/determinism.md)");
+}
+
+std::filesystem::path contentFrom(const std::string& given, const std::filesystem::path& defaultContent) {
+    return given.empty() ? defaultContent : std::filesystem::path(given);
 }
 
 // The files a run writes besides its messages; they live as long as the run.
@@ -69,7 +97,7 @@ std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOut
 
 RunOptions optionsFrom(const Common& c, const std::filesystem::path& defaultContent) {
     RunOptions o;
-    o.content = c.content.empty() ? defaultContent : std::filesystem::path(c.content);
+    o.content = contentFrom(c.content, defaultContent);
     if (!c.prefs.empty()) o.prefs = c.prefs;
     o.fps = c.fps;
     o.log = c.log;
@@ -77,10 +105,31 @@ RunOptions optionsFrom(const Common& c, const std::filesystem::path& defaultCont
     return o;
 }
 
-void printSummary(const RunSummary& s, std::ostream& out) {
-    out << "parkway play: scene " << s.scene << ", " << s.frames << " frames, " << std::fixed << std::setprecision(2)
-        << s.gameTime << " s of game time\n";
-    for (const auto& [key, value] : s.prefs) out << "  " << key << " = " << value << "\n";
+std::string commandList(const CLI::App& app) {
+    std::string list;
+    for (const CLI::App* sub : app.get_subcommands({})) list += (list.empty() ? "" : ", ") + sub->get_name();
+    return list;
+}
+
+// A first word that names no command: say so and list the commands (CLI11 would only ask
+// for a subcommand). Nothing at all: the same list.
+std::optional<int> checkCommandWord(const CLI::App& app, int argc, const char* const* argv, std::ostream& err) {
+    if (argc < 2) {
+        err << "parkway: no command given; the commands are " << commandList(app) << " (parkway --help tells more)\n";
+        return kScriptError;
+    }
+    const std::string word = argv[1];
+    if (word.empty() || word[0] == '-') return std::nullopt;
+    for (const CLI::App* sub : app.get_subcommands({}))
+        if (sub->check_name(word)) return std::nullopt;
+    err << "parkway: unknown command \"" << printable(word) << "\"; the commands are " << commandList(app)
+        << " (parkway --help tells more)\n";
+    return kScriptError;
+}
+
+template <class N>
+std::string counted(N n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -96,9 +145,17 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     CLI::App* run = app.add_subcommand("run", "Play a scenario script headless (see docs/scenario-format.md)");
     run->add_option("SCRIPT", scriptPath, "Scenario script")->required();
     addCommon(*run, runOpts);
-    CLI::App* play = app.add_subcommand("play", "Run the game headless with its built-in demo script");
+    CLI::App* play =
+        app.add_subcommand("play", "Play the built-in demo headless and tell what happens (menu, level, outcome)");
     addCommon(*play, playOpts);
+    TreeOptions treeOpts;
+    std::string treeContent;
+    CLI::App* tree = app.add_subcommand("tree", "Print the object tree of a scene: names, tags, components");
+    tree->add_option("--scene", treeOpts.scene, "Build index or scene file (default 0, the menu)");
+    tree->add_flag("--components", treeOpts.components, "Also print every field of every component");
+    addContent(*tree, treeContent);
 
+    if (auto status = checkCommandWord(app, argc, argv, err)) return *status;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -106,23 +163,36 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return code == 0 ? 0 : kScriptError;
     }
 
+    if (tree->parsed()) {
+        treeOpts.content = contentFrom(treeContent, defaultContent);
+        return printSceneTree(treeOpts, out, err);
+    }
+
     if (run->parsed()) {
         Script script;
         try {
             script = loadScript(scriptPath, scriptPath);
         } catch (const ScriptError& e) {
-            err << scriptPath << ":";
+            err << printable(scriptPath) << ":";
             if (e.line() > 0) err << e.line() << ":";
-            err << " " << e.what() << "\n";
+            err << " " << printable(e.what()) << "\n";
             return kScriptError;
         }
         Runner runner(optionsFrom(runOpts, defaultContent), err);
         RunOutputs outputs;
         if (auto problem = attachOutputs(runner, runOpts, outputs, false)) {
-            err << "parkway: " << *problem << "\n";
+            err << "parkway: " << printable(*problem) << "\n";
             return kScriptError;
         }
-        return runner.run(script);
+        const int status = runner.run(script);
+        if (status == kPassed) {
+            const RunSummary s = runner.summary();
+            char time[32];
+            std::snprintf(time, sizeof time, "%.2f", s.gameTime);
+            out << printable(scriptPath) << ": " << counted(s.expectations, "expectation", "expectations")
+                << " held, " << counted(s.frames, "frame", "frames") << ", " << time << " s of game time\n";
+        }
+        return status;
     }
 
     Script script;
@@ -135,13 +205,18 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     Runner runner(optionsFrom(playOpts, defaultContent), err);
     RunOutputs outputs;
     if (auto problem = attachOutputs(runner, playOpts, outputs, true)) {
-        err << "parkway: " << *problem << "\n";
+        err << "parkway: " << printable(*problem) << "\n";
         return kScriptError;
     }
+    Narrator narrator(out);
+    World* world = nullptr;
+    out << "parkway play: " << demoTitle() << "\n";
+    runner.onFrame([&](World& w) { narrator.observe(w); });
+    runner.onWorldReady([&](World& w) { world = &w; });
     const int status = runner.run(script);
-    if (status != kScriptError) {
-        printSummary(runner.summary(), out);
-        out << "  state hash " << hexHash(outputs.lastHash) << "\n";
+    if (status != kScriptError && world) {
+        narrator.finish(*world);
+        out << "state hash " << hexHash(outputs.lastHash) << "\n";
     }
     return status;
 }

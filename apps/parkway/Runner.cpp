@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Placement.h"
+#include "Printable.h"
 #include "Recorder.h"
 #include "Signals.h"
 #include "platform/core/World.h"
@@ -18,9 +19,10 @@
 namespace pw::runner {
 namespace {
 
-// "FILE at JSON-PATH: what is wrong", as the loader words it.
+// "FILE at JSON-PATH: what is wrong", as the loader words it; built from the parts, as what()
+// would end at a NUL the content carried.
 std::string contentError(const SceneLoadError& e) {
-    return e.what();
+    return e.jsonPath().empty() ? e.file() + ": " + e.detail() : e.file() + " at " + e.jsonPath() + ": " + e.detail();
 }
 
 // "Type.name" for a member named on an object target.
@@ -66,7 +68,12 @@ Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(optio
     options_.fps = std::max(1, options_.fps);
     dt_ = 1.0f / static_cast<float>(options_.fps);
     capture_ = std::make_unique<LogCapture>();
-    if (options_.log) consoleSink_ = Log::addSink(Log::consoleSink());
+    if (options_.log)
+        consoleSink_ = Log::addSink([print = Log::consoleSink()](const LogLine& line) {
+            LogLine shown = line;
+            shown.text = printable(line.text);  // log lines quote content text
+            print(shown);
+        });
 }
 
 Runner::~Runner() {
@@ -90,6 +97,7 @@ int Runner::run(const Script& script) {
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
             checkContentErrors();
+            if (isExpectation(command.body)) ++expectationsHeld_;
         }
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
@@ -98,28 +106,40 @@ int Runner::run(const Script& script) {
         return kPassed;
     } catch (const Failure& f) {
         if (line_ > 0)
-            err_ << script.file << ":" << line_ << ": " << f.message << "\n";
+            report(f.message);
         else
-            err_ << "parkway: " << f.message << "\n";
+            err_ << "parkway: " << printable(f.message) << "\n";
         return f.status;
     } catch (const TargetError& e) {
-        err_ << script.file << ":" << line_ << ": " << e.what() << "\n";
+        report(e.what());
         return kScriptError;
     } catch (const SceneLoadError& e) {
-        err_ << script.file << ":" << line_ << ": " << contentError(e) << "\n";
+        report(contentError(e));
         return kScriptError;
     } catch (const std::exception& e) {
         // The game itself threw: the run cannot be trusted from here.
-        err_ << script.file << ":" << line_ << ": unexpected error: " << e.what() << "\n";
+        report(std::string("unexpected error: ") + e.what());
         return kScriptError;
     } catch (...) {
-        err_ << script.file << ":" << line_ << ": unexpected error\n";
+        report("unexpected error");
         return kScriptError;
     }
 }
 
+void Runner::report(const std::string& message, const char* prefix) {
+    err_ << prefix << printable(file_) << ":" << line_ << ": " << printable(message) << "\n";
+}
+
 void Runner::setUp() {
     world_ = std::make_unique<World>();
+    if (options_.prefs) {
+        // A mistyped folder is a mistake to report, not a folder to create.
+        const std::filesystem::path folder = options_.prefs->parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            fail(kScriptError, "the folder of the preference store " + options_.prefs->string() +
+                                   (std::filesystem::exists(folder, ec) ? " is not a folder" : " does not exist"));
+    }
     try {
         world_->setPrefs(options_.prefs ? PrefStore::open(*options_.prefs) : PrefStore::openTemporary());
     } catch (const PrefStoreError& e) {
@@ -130,7 +150,8 @@ void Runner::setUp() {
     if (!options_.content.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options_.content, ec))
-            fail(kScriptError, "content folder " + options_.content.string() + " not found");
+            fail(kScriptError, "content folder " + options_.content.string() +
+                                   (std::filesystem::exists(options_.content, ec) ? " is not a folder" : " not found"));
         try {
             scenes_->setContentRoot(options_.content);
         } catch (const SceneLoadError& e) {
@@ -194,7 +215,7 @@ void Runner::stepFrames(int64_t count) {
         // After the autopilot: a recording holds the axes it set, so a replay needs no autopilot.
         if (recorder_) recorder_->frame(world_->input());
         world_->step(dt_);
-        if (frameHook_) frameHook_(*world_);
+        for (auto& hook : frameHooks_) hook(*world_);
         checkContentErrors();
         if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
     }
@@ -329,6 +350,7 @@ RunSummary Runner::summary() const {
     RunSummary s;
     if (!world_) return s;
     s.frames = world_->frameCount();
+    s.expectations = expectationsHeld_;
     s.gameTime = world_->time();
     s.scene = scenes_ ? scenes_->activeBuildIndex() : -1;
     for (const auto& [key, value] : world_->prefs().values()) s.prefs.emplace(key, value);

@@ -42,6 +42,7 @@ enum ExitStatus : int { kPassed = 0, kExpectationFailed = 1, kScriptError = 2 };
 
 struct RunSummary {
     uint64_t frames = 0;
+    uint64_t expectations = 0;  // expectations that ran and held
     double gameTime = 0;
     int scene = -1;
     std::map<std::string, int32_t, std::less<>> prefs;
@@ -57,8 +58,9 @@ public:
 
     // Called with the new world before the first command (tests place objects here).
     void onWorldReady(std::function<void(World&)> hook) { worldReady_ = std::move(hook); }
-    // Called after every frame (a state trace reads the world here).
-    void onFrame(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // Called after every frame (a state trace reads the world here; `parkway play` narrates).
+    // Each hook added runs, in the order added.
+    void onFrame(std::function<void(World&)> hook) { frameHooks_.push_back(std::move(hook)); }
     // Ends the run after the current frame, as if the script ended there (a hook that has
     // seen what it waited for calls this).
     void stop() { stopRequested_ = true; }
@@ -86,6 +88,8 @@ private:
     };
 
     [[noreturn]] static void fail(int status, std::string message);
+    // "FILE:LINE: message" on err, control bytes escaped.
+    void report(const std::string& message, const char* prefix = "");
     void setUp();
     void execute(const Command& command);
     void stepFrames(int64_t count);
@@ -128,9 +132,10 @@ private:
     std::unique_ptr<LogCapture> capture_;
     int consoleSink_ = 0;
     std::function<void(World&)> worldReady_;
-    std::function<void(World&)> frameHook_;
+    std::vector<std::function<void(World&)>> frameHooks_;
     std::unique_ptr<Recorder> recorder_;
     bool stopRequested_ = false;
+    uint64_t expectationsHeld_ = 0;
     std::vector<PendingKey> pendingKeys_;
     Autopilot autopilot_;
     bool started_ = false;

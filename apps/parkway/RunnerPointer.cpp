@@ -49,8 +49,7 @@ void Runner::click(const cmd::Click& c) {
     const PointerHit hit = pressAt(*world_, point);
     if (hit.button != button)
         // The player pressed there; whatever lies on top takes it, and the expectations decide.
-        err_ << "note: " << file_ << ":" << line_ << ": click on " << c.target.text << " landed on "
-             << landedOn(hit, point) << "\n";
+        report("click on " + c.target.text + " landed on " + landedOn(hit, point), "note: ");
     if (hit.button) hit.button->click();
 }
 

@@ -4,6 +4,24 @@
 
 namespace pw::runner {
 
+bool runsFrames(const CommandBody& body) {
+    if (std::holds_alternative<cmd::Start>(body)) return true;
+    if (auto* f = std::get_if<cmd::Frames>(&body)) return f->count > 0;
+    if (auto* s = std::get_if<cmd::Seconds>(&body)) return s->seconds > 0;
+    return false;
+}
+
+bool isExpectation(const CommandBody& body) {
+    if (auto* ad = std::get_if<AdCommand>(&body))
+        return std::holds_alternative<cmd::ExpectAdShown>(*ad) || std::holds_alternative<cmd::ExpectAdLoaded>(*ad);
+    return std::holds_alternative<cmd::ExpectPref>(body) || std::holds_alternative<cmd::ExpectActive>(body) ||
+           std::holds_alternative<cmd::ExpectExists>(body) || std::holds_alternative<cmd::ExpectText>(body) ||
+           std::holds_alternative<cmd::ExpectField>(body) || std::holds_alternative<cmd::ExpectScene>(body) ||
+           std::holds_alternative<cmd::ExpectPosition>(body) || std::holds_alternative<cmd::ExpectTimeScale>(body) ||
+           std::holds_alternative<cmd::ExpectVolume>(body) || std::holds_alternative<cmd::ExpectLog>(body) ||
+           std::holds_alternative<cmd::ExpectClickable>(body);
+}
+
 const char* compareOpText(CompareOp op) {
     switch (op) {
         case CompareOp::Eq:

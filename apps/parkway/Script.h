@@ -133,6 +133,12 @@ struct Script {
     std::vector<Command> commands;
 };
 
+// What a command does to a run: runs frames (start, frames N > 0, seconds S > 0) or checks
+// something (every expectation). A script that does neither is a mistake. New commands that
+// run frames or check must be listed in Script.cpp.
+bool runsFrames(const CommandBody& body);
+bool isExpectation(const CommandBody& body);
+
 const char* compareOpText(CompareOp op);
 std::optional<CompareOp> compareOpFromText(std::string_view text);
 // Equal within tolerance counts as equal for every operator.

@@ -342,9 +342,20 @@ Script parseScript(std::string_view text, std::string file) {
     return script;
 }
 
+void checkScriptDoesSomething(const Script& script) {
+    if (script.commands.empty()) throw ScriptError(0, "the script is empty: no command to run");
+    for (const Command& c : script.commands)
+        if (runsFrames(c.body) || isExpectation(c.body)) return;
+    // Such a script would pass without having tried anything.
+    throw ScriptError(0, "the script runs no frame and checks nothing (add start, frames or an expect)");
+}
+
 Script loadScript(const std::filesystem::path& path, std::string file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw ScriptError(0, "no such script file");
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) throw ScriptError(0, "is a directory, not a script file");
+    if (!std::filesystem::exists(status)) throw ScriptError(0, "no such script file");
+    if (!std::filesystem::is_regular_file(status)) throw ScriptError(0, "not a regular file, not a script file");
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw ScriptError(0, "cannot read: " + ec.message());
     if (size > kMaxScriptBytes) throw ScriptError(0, "too large for a script (" + std::to_string(size) + " bytes)");
@@ -353,7 +364,9 @@ Script loadScript(const std::filesystem::path& path, std::string file) {
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ScriptError(0, "read error");
-    return parseScript(text.str(), std::move(file));
+    Script script = parseScript(text.str(), std::move(file));
+    checkScriptDoesSomething(script);
+    return script;
 }
 
 }  // namespace pw::runner

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Printable.h"
 #include "Script.h"
 
 namespace pw::runner {
@@ -15,7 +16,8 @@ namespace pw::runner {
 // A fault in the script itself. line is 0 when the file as a whole is at fault.
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
+    // what() would end at a NUL, so the message keeps control bytes escaped (Printable.h).
+    ScriptError(int line, const std::string& message) : std::runtime_error(printable(message)), line_(line) {}
     int line() const { return line_; }
 
 private:
@@ -31,7 +33,10 @@ struct Token {
 std::vector<Token> tokenizeLine(std::string_view line);
 
 Script parseScript(std::string_view text, std::string file);
-// Reads and parses a file; file is the name messages use.
+// An empty script, or one that runs no frame and checks nothing, would pass without testing
+// anything: a ScriptError (line 0).
+void checkScriptDoesSomething(const Script& script);
+// Reads and parses a file, then checks it does something; file is the name messages use.
 Script loadScript(const std::filesystem::path& path, std::string file);
 
 // Scripts are small; anything larger is not one.

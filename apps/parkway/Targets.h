@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Printable.h"
+
 namespace pw {
 class World;
 class GameObject;
@@ -23,7 +25,8 @@ namespace pw::runner {
 // A target that can never name anything (bad form, unknown type, a field that is no reference).
 class TargetError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // Control bytes of the target text stay escaped: what() would end at a NUL.
+    explicit TargetError(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
 struct TargetStep {

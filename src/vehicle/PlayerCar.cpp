@@ -40,7 +40,8 @@ float PlayerCar::ratio() const {
     // A car built in code may still lack ratios or point past them; it then runs in direct drive
     // rather than reading outside the list.
     if (GearRatio.empty()) return 1;
-    return GearRatio[static_cast<size_t>(std::clamp<int32_t>(CurrentGear, 0, static_cast<int32_t>(GearRatio.size()) - 1))];
+    return GearRatio[static_cast<size_t>(
+        std::clamp<int32_t>(CurrentGear, 0, static_cast<int32_t>(GearRatio.size()) - 1))];
 }
 
 int32_t PlayerCar::shiftedGear(std::span<const float> ratios, int32_t gear, float engineRpm, float wheelRpm,

@@ -172,11 +172,28 @@ TEST_F(ParkwayBinary, TheLogFlagPrintsTheDevelopmentLogWithPrefixes) {
     EXPECT_NE(loud.err.find("\n" + s.string() + ":4: "), std::string::npos) << loud.err;
 }
 
-TEST_F(ParkwayBinary, PlayWalksTheMenuIntoTheFirstLevel) {
+TEST_F(ParkwayBinary, PlayTellsWhatHappensLineByLine) {
     Result r = run({"play", "--content", content()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("parkway play: scene 1, ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("  SelectedVehicle = 0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    // In this order, each on a line of its own after the game time.
+    size_t at = 0;
+    for (const char* told : {"s  in the menu (scene 0)\n", "s  menu: the play screen\n", "s  cash: 1000\n",
+                             "s  menu: the mode screen\n", "s  menu: the level list\n", "s  menu: the garage\n",
+                             "s  menu: the loading screen\n", "s  rides vehicle 0\n", "s  enters level 1 (scene 1)\n",
+                             "s  level: the objective\n", "s  objective: ", "s  level: choosing the controls\n",
+                             "s  level: riding\n", "s  level: level cleared\n", "s  progress: 2 career levels open\n",
+                             "s  cash: 6000 (was 1000)\n", "s  in the menu (scene 0)\n",
+                             "\ndone: the menu, cash 6000, 2 career levels open, "}) {
+        const size_t found = r.out.find(told, at);
+        EXPECT_NE(found, std::string::npos) << told << " after " << at << " in\n" << r.out;
+        if (found != std::string::npos) at = found;
+    }
+    // The game's own log only when asked for.
+    EXPECT_EQ(r.out.find("log: "), std::string::npos) << r.out;
+    Result loud = run({"play", "--content", content(), "--log"});
+    EXPECT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.out.find("\nlog: "), std::string::npos) << loud.out;
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST(nossystem, LeftShiftBoostsOnlyWhileTheButtonIsHeld) {
     EXPECT_FALSE(rig.nos.nitroboost);
     // One refill of about 0.08 took it just past the maximum; after that refilling stops.
     EXPECT_NEAR(rig.nos.nospoints, 100.08f, 1e-3f);
-    rig.nos.engine = true;                            // the button is down
-    rig.nos.nospoints = 1;                            // Left Shift still boosts at exactly 1
+    rig.nos.engine = true;  // the button is down
+    rig.nos.nospoints = 1;  // Left Shift still boosts at exactly 1
     rig.frames(1);
     EXPECT_TRUE(rig.nos.nitroboost);
     EXPECT_FLOAT_EQ(rig.nos.nospoints, 0.5f);

@@ -41,26 +41,25 @@ TEST_P(Shift, PicksTheGearBothTestsAskFor) {
 }
 
 // Max 3000, min 1000, ratios 4 3 2 1.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Shift,
-    ::testing::Values(ShiftCase{"StandstillKeepsTheGear", 2, 0, 0, 2},
-                      ShiftCase{"RollingBackKeepsTheGear", 1, -800, -400, 1},
-                      ShiftCase{"BetweenTheLimitsNoShift", 0, 2000, 500, 0},
-                      // 800 rpm at the wheel: 3200 in first, 2400 in second.
-                      ShiftCase{"UpshiftToTheLowestGearUnderMax", 0, 3200, 800, 1},
-                      // 1400: 5600, 4200, 2800 - skips to third.
-                      ShiftCase{"UpshiftSkipsGears", 0, 5600, 1400, 2},
-                      ShiftCase{"ExactlyMaxScansUp", 0, 3000, 750, 1},
-                      // 3500 at the wheel: even top gear is over the max; stay, no wrap.
-                      ShiftCase{"NoGearUnderMaxStays", 3, 3500, 3500, 3},
-                      // 300: 1200, 900, 600, 300 above 1000 only in first.
-                      ShiftCase{"DownshiftToTheHighestGearOverMin", 3, 300, 300, 0},
-                      // 450: 1800, 1350, 900 - second is the highest over the minimum.
-                      ShiftCase{"DownshiftMayKeepSeveralGears", 3, 900, 450, 1},
-                      ShiftCase{"ExactlyMinScansDown", 3, 1000, 400, 1},
-                      // The engine rpm says shift up, but the left wheel decides which gear.
-                      ShiftCase{"LeftWheelDecides", 0, 3100, 100, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Shift,
+                         ::testing::Values(ShiftCase{"StandstillKeepsTheGear", 2, 0, 0, 2},
+                                           ShiftCase{"RollingBackKeepsTheGear", 1, -800, -400, 1},
+                                           ShiftCase{"BetweenTheLimitsNoShift", 0, 2000, 500, 0},
+                                           // 800 rpm at the wheel: 3200 in first, 2400 in second.
+                                           ShiftCase{"UpshiftToTheLowestGearUnderMax", 0, 3200, 800, 1},
+                                           // 1400: 5600, 4200, 2800 - skips to third.
+                                           ShiftCase{"UpshiftSkipsGears", 0, 5600, 1400, 2},
+                                           ShiftCase{"ExactlyMaxScansUp", 0, 3000, 750, 1},
+                                           // 3500 at the wheel: even top gear is over the max; stay, no wrap.
+                                           ShiftCase{"NoGearUnderMaxStays", 3, 3500, 3500, 3},
+                                           // 300: 1200, 900, 600, 300 above 1000 only in first.
+                                           ShiftCase{"DownshiftToTheHighestGearOverMin", 3, 300, 300, 0},
+                                           // 450: 1800, 1350, 900 - second is the highest over the minimum.
+                                           ShiftCase{"DownshiftMayKeepSeveralGears", 3, 900, 450, 1},
+                                           ShiftCase{"ExactlyMinScansDown", 3, 1000, 400, 1},
+                                           // The engine rpm says shift up, but the left wheel decides which gear.
+                                           ShiftCase{"LeftWheelDecides", 0, 3100, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerCar, EnginePitchRunsFromOneToTwo) {
     EXPECT_FLOAT_EQ(PlayerCar::enginePitch(0, 3000), 1);
@@ -134,7 +133,8 @@ TEST(PlayerCar, TheShippedCarClimbsThroughItsGearsWithThePitchInRange) {
     }
     EXPECT_GE(highest, 3);
     EXPECT_GT(car.transform().position().z, 50);
-    EXPECT_FLOAT_EQ(drive->FrontLeftWheel->motorTorque, drive->EngineTorque / drive->GearRatio[static_cast<size_t>(drive->CurrentGear)]);
+    EXPECT_FLOAT_EQ(drive->FrontLeftWheel->motorTorque,
+                    drive->EngineTorque / drive->GearRatio[static_cast<size_t>(drive->CurrentGear)]);
 
     world.input().setAxis("Horizontal", -1);
     step(1);
@@ -151,7 +151,7 @@ TEST(wheelMove, SetsTheFourWheelsToAnAbsoluteAngleOfThePhysicsClock) {
     spin.WheelSpeed = 90;
     for (GameObject* w : wheels) spin.Wheels.emplace_back(w);
     wheels[0]->transform().setLocalEulerAngles({0, 45, 0});  // overwritten, not added to
-    for (int i = 0; i < 30; ++i) world.step(1.0f / 60);       // 0.5 s: 25 steps of 0.02
+    for (int i = 0; i < 30; ++i) world.step(1.0f / 60);      // 0.5 s: 25 steps of 0.02
     EXPECT_NEAR(world.fixedTime(), 0.5, 1e-6);
     for (int i = 0; i < 4; ++i) {
         const Quat q = wheels[static_cast<size_t>(i)]->transform().localRotation();

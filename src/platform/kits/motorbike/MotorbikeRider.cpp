@@ -2,12 +2,12 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/motorbike/CrashAllowance.h"
 #include "platform/kits/motorbike/MotorbikeController.h"
 #include "platform/kits/motorbike/RiderCrashCounter.h"
 #include "platform/kits/motorbike/VehicleResetter.h"
-#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

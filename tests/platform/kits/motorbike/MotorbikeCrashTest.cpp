@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MotorbikeRig.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -13,7 +14,6 @@
 #include "platform/kits/motorbike/MotorbikeRider.h"
 #include "platform/kits/motorbike/VehicleResetter.h"
 #include "platform/physics/Physics.h"
-#include "MotorbikeRig.h"
 
 namespace pw::test {
 namespace {
@@ -97,14 +97,13 @@ TEST_P(CrashProbe, ThrowsTheRiderOffOnlyAboveFiftyAgainstSomethingSolid) {
     EXPECT_NEAR(rig.rider->timer, c.crashes ? 1.0f : 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CrashProbe,
-    ::testing::Values(ProbeCase{"Above50WallClose", 50.5f, 0.5f, false, true},
-                      ProbeCase{"Exactly50", 50.0f, 0.5f, false, false},
-                      ProbeCase{"Below50", 49.9f, 0.5f, false, false},
-                      ProbeCase{"WallBeyondTheProbe", 80.0f, 1.2f, false, false},
-                      ProbeCase{"TriggerZoneIsNoWall", 80.0f, 0.5f, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CrashProbe,
+                         ::testing::Values(ProbeCase{"Above50WallClose", 50.5f, 0.5f, false, true},
+                                           ProbeCase{"Exactly50", 50.0f, 0.5f, false, false},
+                                           ProbeCase{"Below50", 49.9f, 0.5f, false, false},
+                                           ProbeCase{"WallBeyondTheProbe", 80.0f, 1.2f, false, false},
+                                           ProbeCase{"TriggerZoneIsNoWall", 80.0f, 0.5f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrashRecovery, ResetsUntilTheAllowanceIsUsedThenOnlyLogsGameOver) {
     LogCapture log;
