@@ -3,12 +3,13 @@
 namespace pw::runner {
 
 std::string_view demoTitle() {
-    return "a new player's first ride: the menu, level 1 on the free bike, the clear, back to the menu";
+    return "a new player's first rides: the menu, levels 1 and 2 on the free bike, each ridden to its bay, back to the menu";
 }
 
 std::string_view demoScript() {
-    return R"(# A new player's first visit: the menu starts, career, level 1, the free vehicle, a short
-# ride, the level clear and its pay, and back to the menu.
+    return R"(# A new player's first visit: the menu starts, career, level 1 on the free bike, ridden along its
+# route to the bay and parked for 12 s, the clear and its pay, on to level 2 (a bay to back
+# into), cleared the same way, and back to the menu.
 start 0
 expect scene 0
 expect pref Cash == 1000
@@ -28,21 +29,30 @@ frames 1
 seconds 8.6
 expect scene 1
 expect pref SelectedVehicle == 0
-# The objective waits for the opening flight; then the player picks the buttons.
+# The objective waits for the opening flight; then the player picks the buttons and rides.
 seconds 3
 click Level/Canvas/ObjectiveDialogue/ContinueButton
 frames 2
 click Level/Canvas/ControlDialogue/ButtonsButton
 frames 2
-axis Vertical 1
-seconds 3
-axis Vertical 0
-# The demo skips the rest of the ride: the level is told its destination was reached.
-call @GameControllerScript LevelClear
-seconds 2
+drive route
+seconds 45
 expect pref LevelsClearedAmature == 2
+drive off
+seconds 2
+click Level/Canvas/LevelClearDialogue/NextButton
+seconds 12
+expect scene 2
+seconds 1
+click Level/Canvas/ControlDialogue/ButtonsButton
+frames 2
+drive route
+seconds 50
+expect pref LevelsClearedAmature == 3
+drive off
+seconds 2
 click Level/Canvas/LevelClearDialogue/MenuButton
-frames 3
+seconds 12
 expect scene 0
 )";
 }

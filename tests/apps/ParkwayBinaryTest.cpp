@@ -183,8 +183,10 @@ TEST_F(ParkwayBinary, PlayTellsWhatHappensLineByLine) {
                              "s  menu: the loading screen\n", "s  rides vehicle 0\n", "s  enters level 1 (scene 1)\n",
                              "s  level: the objective\n", "s  objective: ", "s  level: choosing the controls\n",
                              "s  level: riding\n", "s  level: level cleared\n", "s  progress: 2 career levels open\n",
-                             "s  cash: 6000 (was 1000)\n", "s  in the menu (scene 0)\n",
-                             "\ndone: the menu, cash 6000, 2 career levels open, "}) {
+                             "s  cash: 6000 (was 1000)\n", "s  enters level 2 (scene 2)\n",
+                             "s  level: riding\n", "s  level: level cleared\n", "s  progress: 3 career levels open\n",
+                             "s  cash: 11000 (was 6000)\n", "s  in the menu (scene 0)\n",
+                             "\ndone: the menu, cash 11000, 3 career levels open, "}) {
         const size_t found = r.out.find(told, at);
         EXPECT_NE(found, std::string::npos) << told << " after " << at << " in\n" << r.out;
         if (found != std::string::npos) at = found;

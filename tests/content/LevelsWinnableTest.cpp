@@ -67,6 +67,9 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
 }
 
 // Bike 0 is the default vehicle and the slowest; bike 7 the fastest and strongest.
+// The tutorial (the helicopter carries the bike to the finish) and the events level.
+INSTANTIATE_TEST_SUITE_P(Events, LevelsWinnable,
+                         testing::Values(LevelRun{4, 0}, LevelRun{4, 7}, LevelRun{7, 0}, LevelRun{7, 7}), nameOf);
 INSTANTIATE_TEST_SUITE_P(Generated, LevelsWinnable,
                          testing::Values(LevelRun{9, 0}, LevelRun{9, 7}, LevelRun{11, 0}, LevelRun{11, 7},
                                          LevelRun{14, 0}, LevelRun{14, 7}, LevelRun{15, 0}, LevelRun{15, 7},
