@@ -10,6 +10,7 @@
 #include "objectives/lookAtDest.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/physics/BoxCollider.h"
@@ -47,6 +48,7 @@ struct RouteRig {
             box.isTrigger = true;
             box.size = {6, 4, 2};
             cp.addComponent<Renderer>();
+            cp.addComponent<ParticleEmitter>();
             cp.addComponent<enterCheckpoint>();
             world.createUnbuilt("Marker", &cp).addComponent<MiniMapItem>();
         }
@@ -94,6 +96,8 @@ TEST(CheckpointRoute, PassingEachCurrentCheckpointInTurnEndsTheRoute) {
     EXPECT_TRUE(rig.checkpoint("B")->getComponent<Renderer>()->enabled());
     EXPECT_TRUE(rig.checkpoint("B")->getComponent<BoxCollider>()->enabled());
     EXPECT_FALSE(rig.checkpoint("C")->getComponent<Renderer>()->enabled());
+    EXPECT_TRUE(rig.checkpoint("B")->getComponent<ParticleEmitter>()->playing);
+    EXPECT_FALSE(rig.checkpoint("C")->getComponent<ParticleEmitter>()->playing);
     EXPECT_FALSE(rig.checkpoint("C")->getComponent<BoxCollider>()->enabled());
 
     rig.driveThrough("B");
