@@ -63,6 +63,8 @@ void Recorder::writeInput(const Input& input) {
             axes_[name] = value;
         }
     }
+    if (input.rawTilt() != tilt_) emit("tilt " + exactFloat(input.rawTilt()));
+    tilt_ = input.rawTilt();
 }
 
 void Recorder::flush() {

@@ -35,6 +35,7 @@ private:
     std::ostream& out_;
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
     std::map<std::string, float, std::less<>> axes_;
+    float tilt_ = 0;
     int64_t pendingFrames_ = 0;
     int64_t framesInsideAction_ = 0;
 };

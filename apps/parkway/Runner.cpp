@@ -51,6 +51,7 @@ bool isRecordedAction(const CommandBody& body) {
             else
                 return std::is_same_v<C, cmd::PrefsSet> || std::is_same_v<C, cmd::PrefsDelete> ||
                        std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> || std::is_same_v<C, cmd::Tap> ||
+                       std::is_same_v<C, cmd::Hold> || std::is_same_v<C, cmd::Release> ||
                        std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
                        std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
         },
@@ -183,6 +184,9 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::KeyPress& c) { pressKey(c); },
                    [&](const cmd::Axis& c) { world_->input().setAxis(c.name, c.value); },
                    [&](const cmd::Click& c) { click(c); },
+                   [&](const cmd::Hold& c) { hold(c); },
+                   [&](const cmd::Release& c) { release(c); },
+                   [&](const cmd::Tilt& c) { world_->input().setTilt(c.tilt); },
                    [&](const cmd::Tap& c) { tap(c); },
                    [&](const cmd::Call& c) { call(c); },
                    [&](const cmd::Set& c) { set(c); },
@@ -198,10 +202,14 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectTimeScale& c) { expectNear("timescale", world_->timeScale(), c.value); },
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
+                   [&](const cmd::ExpectAxis& c) { expectAxis(c); },
                    [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
                    [&](const cmd::ExpectClickable& c) { expectClickable(c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
+                   },
+                   [&](const GuiExpect& c) {
+                       if (auto failed = checkGui(*world_, c)) fail(kExpectationFailed, *failed);
                    },
                },
                command.body);

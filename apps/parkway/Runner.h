@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "platform/core/Weak.h"
 #include "Script.h"
 #include "platform/core/Log.h"
 
@@ -21,6 +22,7 @@ class World;
 class SceneManager;
 class Component;
 class GameObject;
+class Button;
 struct FieldInfo;
 struct FieldTarget;
 struct FieldLookups;
@@ -106,6 +108,9 @@ private:
     void start(const cmd::Start& c);
     void pressKey(const cmd::KeyPress& c);
     void click(const cmd::Click& c);
+    void hold(const cmd::Hold& c);  // RunnerTouch.cpp
+    void release(const cmd::Release& c);
+    void expectAxis(const cmd::ExpectAxis& c);
     void tap(const cmd::Tap& c);
     void call(const cmd::Call& c);
     void set(const cmd::Set& c);
@@ -146,6 +151,7 @@ private:
     bool stopRequested_ = false;  // stop() or the host's frame hook ended the run
     uint64_t expectationsHeld_ = 0;
     std::vector<PendingKey> pendingKeys_;
+    std::map<std::string, Weak<Button>, std::less<>> held_;  // `hold` target -> the Button its finger is on
     Autopilot autopilot_;
     bool started_ = false;
     std::string file_;     // the script, as messages name it

@@ -9,6 +9,7 @@
 
 #include "AdCommands.h"
 #include "Autopilot.h"
+#include "GuiExpect.h"
 #include "Targets.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
@@ -45,6 +46,16 @@ struct Axis {
 };
 struct Click {
     Target target;
+};
+struct Hold {
+    Target target;
+    Vec2 offset{0, 0};  // finger from the control's centre, pixels (a joystick's drag)
+};
+struct Release {
+    Target target;
+};
+struct Tilt {
+    float tilt = 0;
 };
 struct Tap {
     Vec2 point{0, 0};  // reference-screen pixels, origin top left
@@ -110,6 +121,11 @@ struct ExpectTimeScale {
 struct ExpectVolume {
     float value = 1;
 };
+struct ExpectAxis {
+    std::string name;
+    CompareOp op = CompareOp::Eq;
+    float value = 0;
+};
 struct ExpectLog {
     std::string line;
     bool present = true;  // false: `expect nolog`
@@ -118,9 +134,10 @@ struct ExpectLog {
 
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
-                 cmd::Click, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background, cmd::ExpectPref, cmd::ExpectActive,
-                 cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene, cmd::ExpectPosition, cmd::ExpectTimeScale,
-                 cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectClickable, AdCommand, cmd::Drive>;
+                 cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background,
+                 cmd::ExpectPref, cmd::ExpectActive, cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene,
+                 cmd::ExpectPosition, cmd::ExpectTimeScale, cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis,
+                 cmd::ExpectClickable, AdCommand, cmd::Drive, GuiExpect>;
 
 struct Command {
     int line = 0;  // 1-based line in the script

@@ -88,7 +88,7 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty())
         throw ScriptError(
             0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, "
-               "clickable, ad)");
+               "clickable, axis, ad, gui)");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -150,12 +150,18 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         a.count(1, 1);
         return cmd::ExpectLog{a.text(0), what == "log"};
     }
+    if (what == "axis") {
+        Args a(rest, "expect axis NAME OP VALUE");
+        a.count(3, 3);
+        return cmd::ExpectAxis{a.text(0), a.op(1), static_cast<float>(a.number(2, "axis value"))};
+    }
     if (what == "clickable") {
         Args a(rest, "expect clickable TARGET true|false");
         a.count(2, 2);
         return cmd::ExpectClickable{a.target(0), a.flag(1)};
     }
     if (what == "ad") return parseExpectAd(rest);
+    if (what == "gui") return parseExpectGui(rest);
     throw ScriptError(0, "unknown expectation \"" + what + "\"");
 }
 
@@ -217,6 +223,26 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         Args a(tokens, "click TARGET");
         a.count(1, 1);
         return cmd::Click{a.target(0)};
+    }
+    if (name == "hold") {
+        Args a(tokens, "hold TARGET [DX DY]");
+        a.count(1, 3);
+        if (a.size() == 2) throw ScriptError(0, "hold takes both DX and DY, or neither");
+        cmd::Hold h{a.target(0), {0, 0}};
+        if (a.size() == 3) h.offset = Vec2(static_cast<float>(a.number(1, "dx")), static_cast<float>(a.number(2, "dy")));
+        return h;
+    }
+    if (name == "release") {
+        Args a(tokens, "release TARGET");
+        a.count(1, 1);
+        return cmd::Release{a.target(0)};
+    }
+    if (name == "tilt") {
+        Args a(tokens, "tilt X");
+        a.count(1, 1);
+        const double x = a.number(0, "tilt");
+        if (x < -1 || x > 1) throw ScriptError(0, "tilt must lie between -1 and 1");
+        return cmd::Tilt{static_cast<float>(x)};
     }
     if (name == "tap") {
         Args a(tokens, "tap X Y");

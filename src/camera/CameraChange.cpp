@@ -17,7 +17,7 @@ void CameraChange::Start() {
 
 void CameraChange::OnTriggerEnter(Collider&) {
     Log::info("Entered", &gameObject());
-    if (CarCameraManager* cam = camScript.get()) cam->height = kHeight;
+    if (CarCameraManager* cam = camScript.get()) cam->setHeight(kHeight);
 }
 
 }  // namespace pw

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "level/BackupGameControllerScript.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,6 +20,7 @@ PW_REGISTER(FinalDestination) {
         .field("parkingSign", &F::parkingSign)
         .field("upDownCubes", &F::upDownCubes)
         .field("gameManagerScript", &F::gameManagerScript)
+        .field("backupManagerScript", &F::backupManagerScript)
         .field("startTimer", &F::startTimer)
         .field("timer", &F::timer)
         .op("CheckParking", &F::CheckParking);
@@ -62,6 +64,8 @@ void FinalDestination::Update() {
     world()->destroy(gameObject());
     if (GameControllerScript* gc = gameManagerScript.get())
         gc->LevelClear();
+    else if (BackupGameControllerScript* truck = backupManagerScript.get())
+        truck->LevelClear();
     else
         Log::warning("FinalDestination: gameManagerScript is not set; the level cannot clear", &gameObject());
     Log::info("Next Objective", &gameObject());

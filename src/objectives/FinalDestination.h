@@ -9,6 +9,7 @@
 
 namespace pw {
 
+class BackupGameControllerScript;
 class GameControllerScript;
 
 class FinalDestination : public Component {
@@ -18,6 +19,7 @@ public:
     Weak<GameObject> parkingSign;
     std::vector<Weak<GameObject>> upDownCubes;
     Weak<GameControllerScript> gameManagerScript;
+    Weak<BackupGameControllerScript> backupManagerScript;  // truck levels: their controller instead
     bool startTimer = false;
     float timer = 0;
 

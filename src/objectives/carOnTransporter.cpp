@@ -1,5 +1,6 @@
 #include "objectives/carOnTransporter.h"
 
+#include "level/BackupGameControllerScript.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,14 +19,21 @@ void carOnTransporter::Start() {
 }
 
 void carOnTransporter::afterPlayerInstantiate() {
-    if (GameObject* gc = world()->findWithTag("GameController")) controller_ = gc->getComponent<GameControllerScript>();
+    if (GameObject* gc = world()->findWithTag("GameController")) {
+        controller_ = gc->getComponent<GameControllerScript>();
+        truckController_ = gc->getComponent<BackupGameControllerScript>();
+    }
 }
 
 void carOnTransporter::OnTriggerEnter(Collider& other) {
     if (other.gameObject().tag() != "transporterCube") return;
     GameControllerScript* gc = controller_.get();
-    if (!gc) return;
-    gc->gameOver();
+    BackupGameControllerScript* truck = truckController_.get();
+    if (!gc && !truck) return;
+    if (gc)
+        gc->gameOver();
+    else
+        truck->gameOver();
     Log::info("Not on Trailer", &gameObject());
 }
 

@@ -6,6 +6,7 @@
 
 namespace pw {
 
+class BackupGameControllerScript;
 class GameControllerScript;
 
 class carOnTransporter : public Component {
@@ -19,6 +20,7 @@ public:
 
 private:
     Weak<GameControllerScript> controller_;
+    Weak<BackupGameControllerScript> truckController_;  // transporter levels run the truck levels' controller
 };
 
 }  // namespace pw

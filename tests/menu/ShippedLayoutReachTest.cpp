@@ -95,12 +95,20 @@ TEST_F(ShippedLayoutReachTest, EveryLevelDialogButtonIsReachable) {
     const std::vector<std::vector<std::string>> screens = {
         {"ObjectiveDialogue"}, {"ControlDialogue"},    {"GameplayDialogue", "DrivingControls"},
         {"PauseDialogue"},     {"LevelClearDialogue"}, {"GameOverDialogue"}};
+    // A level shows one control scheme: its steering controls and its gas panel, with the brake
+    // pedal and the mini-map common to all; they share the screen with the dashboard.
+    const std::vector<std::vector<std::string>> schemes = {{"ButtonControls", "ButtonGasPanel"},
+                                                           {"TiltControls", "TiltGasPanel"},
+                                                           {"SteeringControls", "JoystickGasPanel"}};
     for (const auto& shown : screens) {
-        showOnly(canvas, shown);
-        // Every control scheme's controls at once: they share the screen with the dashboard.
-        if (GameObject* controls = canvas.findChild("DrivingControls"))
-            for (GameObject* c : controls->children()) c->setActive(true);
-        EXPECT_EQ(unreachableButtons(w, canvas), std::vector<std::string>{}) << shown.front();
+        for (const auto& scheme : schemes) {
+            showOnly(canvas, shown);
+            if (GameObject* controls = canvas.findChild("DrivingControls"))
+                for (GameObject* c : controls->children())
+                    c->setActive(c->name() == "BrakePedal" || c->name() == "MiniMap" ||
+                                 std::find(scheme.begin(), scheme.end(), c->name()) != scheme.end());
+            EXPECT_EQ(unreachableButtons(w, canvas), std::vector<std::string>{}) << shown.front() << " " << scheme.front();
+        }
     }
 }
 

@@ -14,6 +14,8 @@ bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const b
     const ProxyTag* ta = tagOf(a);
     const ProxyTag* tb = tagOf(b);
     if (!ta || !tb || !pairWanted(*ta, *tb)) return false;
+    // Bodies hinged together with collision off (a trailer on its truck) pass through each other.
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     // Triggers keep reporting a body that has gone to sleep inside them.
     if (ta->trigger || tb->trigger) return true;
     return a->isActive() || b->isActive();

@@ -3,6 +3,7 @@
 // include this; the components hold a pointer to their record and nothing else.
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/ConstraintSolver/btHingeConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 namespace pw {
 
 class GameObject;
+class HingeJoint;
 class PhysicsSystem;
 class WheelCollider;
 struct BodyRecord;
@@ -60,8 +62,31 @@ struct WheelRecord {
     btVector3 contactInBody{0, 0, 0};  // contact point in the Bullet body frame
     btVector3 forwardInBody{0, 0, 1};  // rolling direction in the body frame
     const btCollisionObject* ground = nullptr;
+    BodyRecord* groundBody = nullptr;  // the body the wheel stood on, if any; cleared when it goes
     float previousBrake = 0.0f, previousSteer = 0.0f;
     bool cast = false;  // the wheel was cast this step
+};
+
+// A hinge's Bullet constraint and what it was built from, compared every step.
+struct JointRecord {
+    HingeJoint* joint = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btHingeConstraint> constraint;
+    bool inWorld = false;
+    // The hinge frame in each side's object frame (the world frame when there is no other body),
+    // fixed when the hinge is first built so that rebuilds of a body keep the same pivot.
+    bool framesKnown = false;
+    btTransform frameInA = btTransform::getIdentity(), frameInB = btTransform::getIdentity();
+    const Rigidbody* framedB = nullptr;
+    Vec3 framedAnchor{0, 0, 0}, framedAxis{0, 0, 0};
+    // The Bullet sides the constraint stands on.
+    const BodyRecord* builtA = nullptr;
+    const BodyRecord* builtB = nullptr;
+    const btRigidBody* builtRbA = nullptr;
+    const btRigidBody* builtRbB = nullptr;
+    btTransform builtComA = btTransform::getIdentity(), builtComB = btTransform::getIdentity();
+    bool builtLimits = false, builtCollision = false;
+    float builtMin = 0, builtMax = 0;
 };
 
 struct BodyRecord {
@@ -69,7 +94,8 @@ struct BodyRecord {
     PhysicsSystem* system = nullptr;
     size_t index = 0;  // position in PhysicsScene::bodies
     std::unique_ptr<btRigidBody> rb;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // none when the body holds its one collider's shape directly
+    bool direct = false;
     ProxyTag tag;
     std::vector<ColliderRecord*> solids;  // compound child order
     std::vector<ColliderRecord*> triggers;
@@ -104,6 +130,7 @@ inline ColliderRecord* colliderOf(const btCollisionObject* object, int childInde
     const auto* tag = object ? static_cast<const ProxyTag*>(object->getUserPointer()) : nullptr;
     if (!tag) return nullptr;
     if (tag->single) return tag->single;
+    if (tag->body && tag->body->direct) return tag->body->solids.empty() ? nullptr : tag->body->solids[0];
     if (tag->body && childIndex >= 0 && static_cast<size_t>(childIndex) < tag->body->solids.size())
         return tag->body->solids[childIndex];
     return nullptr;

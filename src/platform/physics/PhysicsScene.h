@@ -20,6 +20,7 @@ struct PhysicsScene {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<WheelRecord>> wheels;
+    std::vector<std::unique_ptr<JointRecord>> joints;
     uint64_t steps = 0;
     bool dirty = false;       // some body waits for a rebuild
     bool aabbsStale = false;  // bodies moved in the last step; bounds are refreshed before a query

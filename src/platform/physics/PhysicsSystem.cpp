@@ -6,6 +6,8 @@
 #include "platform/physics/BodyBuilder.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/JointSolver.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/RayQuery.h"
@@ -41,6 +43,10 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world), scene_(std::make_uni
 
 PhysicsSystem::~PhysicsSystem() {
     PhysicsScene& s = *scene_;
+    for (auto& j : s.joints) {
+        JointSolver::release(s, *j);
+        j->joint->record_ = nullptr;
+    }
     for (auto& c : s.colliders) {
         c->collider->record_ = nullptr;
         if (c->object && c->object->getBroadphaseHandle()) s.bullet.remove(*c->object);
@@ -89,6 +95,7 @@ void PhysicsSystem::removeBody(Rigidbody& body, bool notify) {
     }();
     btVector3 lo, hi;
     r->rb->getAabb(lo, hi);
+    JointSolver::releaseBody(s, *r);  // the constraints must not outlive the Bullet body
     BodyBuilder::leaveWorld(s, *r);
     for (ColliderRecord* c : members) {
         c->body = nullptr;
@@ -96,6 +103,8 @@ void PhysicsSystem::removeBody(Rigidbody& body, bool notify) {
         c->child = -1;
     }
     for (WheelRecord* w : r->wheels) w->body = nullptr;
+    for (auto& w : s.wheels)
+        if (w->groundBody == r) w->groundBody = nullptr;
     body.record_ = nullptr;
     eraseRecord(s.bodies, r);
     s.bullet.wakeIn(lo, hi);
@@ -178,9 +187,15 @@ void PhysicsSystem::unbindCollider(ColliderRecord& r) {
     if (BodyRecord* b = r.body) {
         std::erase(b->solids, &r);
         std::erase(b->triggers, &r);
-        // The compound still names this collider's shape: the body waits outside until rebuilt.
+        // The body still names this collider's shape (in its compound or directly): it waits outside until rebuilt.
         if (!r.builtTrigger) {
             BodyBuilder::leaveWorld(s, *b);
+            // A body that held this shape directly gets an empty stand-in: the shape goes with the record.
+            if (b->direct) {
+                b->compound = std::make_unique<btCompoundShape>(false, 0);
+                b->rb->setCollisionShape(b->compound.get());
+                b->direct = false;
+            }
             b->shapeDirty = true;
             s.dirty = true;
         }
@@ -208,6 +223,23 @@ void PhysicsSystem::removeWheel(WheelCollider& wheel) {
     wheel.record_ = nullptr;
     eraseRecord(scene_->wheels, r);
     refreshWheels();
+}
+
+void PhysicsSystem::addJoint(HingeJoint& joint) {
+    if (joint.record_) return;
+    auto owned = std::make_unique<JointRecord>();
+    owned->joint = &joint;
+    owned->index = scene_->joints.size();
+    joint.record_ = owned.get();
+    scene_->joints.push_back(std::move(owned));
+}
+
+void PhysicsSystem::removeJoint(HingeJoint& joint) {
+    JointRecord* r = joint.record_;
+    if (!r) return;
+    JointSolver::release(*scene_, *r);
+    joint.record_ = nullptr;
+    eraseRecord(scene_->joints, r);
 }
 
 // Each body's wheel list, in the order the wheels joined.
@@ -294,6 +326,7 @@ void PhysicsSystem::fixedStep(float dt) {
     PhysicsScene& s = *scene_;
     syncTransforms();
     if (!s.wheels.empty()) refreshAabbs();
+    if (!s.joints.empty()) JointSolver::beforeStep(s);
     for (auto& b : s.bodies) WheelSolver::beforeStep(s, *b, dt);
     for (auto& b : s.bodies) {
         if (!b->inWorld) continue;

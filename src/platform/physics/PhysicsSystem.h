@@ -15,6 +15,7 @@ namespace pw {
 
 class Collider;
 class GameObject;
+class HingeJoint;
 class Rigidbody;
 class WheelCollider;
 struct BodyRecord;
@@ -38,6 +39,8 @@ public:
     void removeCollider(Collider& collider, bool notify = true);
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
+    void addJoint(HingeJoint& joint);
+    void removeJoint(HingeJoint& joint);
 
     // Queries; see Physics.h. mask is a set of layer bits.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask);

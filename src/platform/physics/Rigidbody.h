@@ -99,6 +99,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class JointSolver;
     BodyRecord* ready() const;  // the record, with pending field and shape changes applied
     BodyRecord* record_ = nullptr;
 };

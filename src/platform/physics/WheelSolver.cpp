@@ -48,6 +48,14 @@ void WheelSolver::beforeStep(PhysicsScene& s, BodyRecord& b, float dt) {
         w->previousSteer = wc.steerAngle;
         w->cast = false;
     }
+    // Parked on something that moves (a car carried on a trailer): its support can leave it at
+    // any time, so it must not sleep through that.
+    if (!input && !rb.isActive())
+        for (const WheelRecord* w : b.wheels)
+            if (const BodyRecord* g = w->groundBody; g && g->inWorld && g->rb->isActive()) {
+                input = true;
+                break;
+            }
     if (input) rb.activate(true);
     if (!rb.isActive()) return;  // asleep on its wheels: nothing changes
 
@@ -88,6 +96,7 @@ void WheelSolver::beforeStep(PhysicsScene& s, BodyRecord& b, float dt) {
         if (!c.hit) {
             w.grounded = wc.grounded_ = false;
             w.ground = nullptr;
+            w.groundBody = nullptr;
             wc.hit_ = WheelHit{};
             spinInAir(wc, wc.omega_, dt);
             continue;
@@ -136,6 +145,8 @@ void WheelSolver::beforeStep(PhysicsScene& s, BodyRecord& b, float dt) {
         }
         w.grounded = wc.grounded_ = true;
         w.ground = c.hit->object;
+        const ProxyTag* groundTag = tagOf(c.hit->object);
+        w.groundBody = groundTag ? groundTag->body : nullptr;
         const btTransform inv = rb.getWorldTransform().inverse();
         w.contactInBody = inv * c.contact;
         w.forwardInBody = inv.getBasis() * (fwd.length2() > 0 ? fwd : toBt(c.forward));

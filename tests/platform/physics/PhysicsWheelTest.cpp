@@ -111,5 +111,34 @@ TEST_F(PhysicsWheel, LiftedCarIsNotGroundedAndWheelsSpinUnderTorque) {
     EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-4f);  // no ground, no push
 }
 
+// A car parked on its wheels on a platform that then moves away (a car carried on a trailer):
+// resting there must not put it to sleep through the platform leaving.
+using PhysicsWheelOnMovingGround = PhysicsTest;
+
+TEST_F(PhysicsWheelOnMovingGround, AParkedCarFallsWhenItsPlatformLeaves) {
+    boxObject("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    GameObject& deck = boxObject("Deck", {0, 1.5f, 0}, {4, 0.4f, 8});
+    auto& deckBody = body(deck, 2000);
+    deckBody.isKinematic = true;
+    GameObject& car = object("Parked", {0, 2.6f, 0});
+    boxObject("Shell", {0, 0, 0}, {1.8f, 0.6f, 4}, false, &car);
+    auto& carBody = body(car, 900);
+    for (Vec3 corner : {Vec3(-0.8f, -0.3f, 1.4f), Vec3(0.8f, -0.3f, 1.4f), Vec3(-0.8f, -0.3f, -1.4f), Vec3(0.8f, -0.3f, -1.4f)}) {
+        auto& w = object("Wheel", corner, &car).addComponent<WheelCollider>();
+        w.radius = 0.35f;
+        w.brakeTorque = 2000;
+    }
+    steps(250);  // settled and long past the sleep time
+    const float parked = car.transform().position().y;
+    ASSERT_GT(parked, 1.8f);
+    for (int i = 1; i <= 50; ++i) {
+        deckBody.MovePosition({0.3f * static_cast<float>(i), 1.5f, 0});
+        steps(1);
+    }
+    steps(60);
+    EXPECT_FALSE(carBody.isSleeping());
+    EXPECT_LT(car.transform().position().y, parked - 1.0f);  // it fell to the ground
+}
+
 }  // namespace
 }  // namespace pw::test

@@ -1,6 +1,8 @@
 #pragma once
-// The car kit's camera manager: holds the chase camera behind the car's target at `height`
-// above it. Scene triggers may change the height at any time; the next LateUpdate uses it.
+// The car kit's camera manager and chase camera: holds the camera behind its target car at
+// `height` above it. SetKitCamera applies the camera to the current target at once (a cut, not
+// a glide from wherever the camera stood); after that it follows. Scene triggers may change the
+// height at any time (setHeight); the next LateUpdate uses it.
 #include "platform/core/Component.h"
 #include "platform/core/Weak.h"
 
@@ -15,6 +17,13 @@ public:
     float followSpeed = 6;  // 1/s; 0 or less snaps
 
     void LateUpdate() override;
+
+    // Puts the camera in its place behind the target now.
+    void SetKitCamera();
+    void setHeight(float h) { height = h; }
+
+private:
+    void place(float followRate);
 };
 
 }  // namespace pw
