@@ -29,6 +29,7 @@ struct Common {
     CLI::Option* seedOption = nullptr;
     std::string record;      // write the played input as a script
     std::string stateTrace;  // write every frame's state digest
+    int stateTraceEvery = 1;  // ... and list the objects every this many frames
 };
 
 // A whole number within [min, max], checked on the text so that the message says what was
@@ -60,6 +61,8 @@ void addCommon(CLI::App& app, Common& c) {
         app.add_option("--seed", c.seed, "Seed of the world's random source")->check(wholeNumber(0, UINT32_MAX));
     app.add_option("--record", c.record, "Write what is played (actions and input, frame by frame) as a scenario script");
     app.add_option("--state-trace", c.stateTrace, "Write a digest of every frame's state (docs/determinism.md)");
+    app.add_option("--state-trace-every", c.stateTraceEvery, "List the objects' digests in the trace every N frames")
+        ->check(CLI::Range(1, 1000000));
 }
 
 std::filesystem::path contentFrom(const std::string& given, const std::filesystem::path& defaultContent) {
@@ -84,7 +87,7 @@ std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOut
     if (!c.stateTrace.empty()) {
         outputs.trace.open(c.stateTrace);
         if (!outputs.trace) return "cannot write the state trace " + c.stateTrace;
-        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace);
+        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace, static_cast<uint64_t>(c.stateTraceEvery));
     }
     if (!withHash && !outputs.traceWriter) return std::nullopt;
     runner.onFrame([&outputs](World& world) {
