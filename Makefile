@@ -11,8 +11,9 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j$(JOBS)
 
+# WINDOW=1 plays in a window: mouse, keyboard, sound, F1 inspector.
 play: build
-	build/$(PRESET)/parkway play --content content
+	build/$(PRESET)/parkway play --content content $(if $(filter 1,$(WINDOW)),--window)
 
 test: build
 	ctest --preset $(PRESET) --output-on-failure

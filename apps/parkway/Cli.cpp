@@ -29,6 +29,7 @@ struct Common {
     CLI::Option* seedOption = nullptr;
     std::string record;      // write the played input as a script
     std::string stateTrace;  // write every frame's state digest
+    int stateTraceEvery = 1;  // ... and list the objects every this many frames
 };
 
 // A whole number within [min, max], checked on the text so that the message says what was
@@ -60,6 +61,8 @@ void addCommon(CLI::App& app, Common& c) {
         app.add_option("--seed", c.seed, "Seed of the world's random source")->check(wholeNumber(0, UINT32_MAX));
     app.add_option("--record", c.record, "Write what is played (actions and input, frame by frame) as a scenario script");
     app.add_option("--state-trace", c.stateTrace, "Write a digest of every frame's state (docs/determinism.md)");
+    app.add_option("--state-trace-every", c.stateTraceEvery, "List the objects' digests in the trace every N frames")
+        ->check(CLI::Range(1, 1000000));
 }
 
 std::filesystem::path contentFrom(const std::string& given, const std::filesystem::path& defaultContent) {
@@ -84,7 +87,7 @@ std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOut
     if (!c.stateTrace.empty()) {
         outputs.trace.open(c.stateTrace);
         if (!outputs.trace) return "cannot write the state trace " + c.stateTrace;
-        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace);
+        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace, static_cast<uint64_t>(c.stateTraceEvery));
     }
     if (!withHash && !outputs.traceWriter) return std::nullopt;
     runner.onFrame([&outputs](World& world) {
@@ -135,25 +138,36 @@ std::string counted(N n, const char* one, const char* many) {
 }  // namespace
 
 int runCommandLine(int argc, const char* const* argv, const std::filesystem::path& defaultContent, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, WindowHost* window) {
     CLI::App app{"Parkway, headless: plays scenario scripts and the built-in demo.", "parkway"};
     app.set_version_flag("--version", std::string("parkway ") + PARKWAY_VERSION);
     app.require_subcommand(1);
 
-    Common runOpts, playOpts;
+    Common runOpts, playOpts, shotOpts;
     std::string scriptPath;
+    bool runWindow = false, playWindow = false;
     CLI::App* run = app.add_subcommand("run", "Play a scenario script headless (see docs/scenario-format.md)");
     run->add_option("SCRIPT", scriptPath, "Scenario script")->required();
     addCommon(*run, runOpts);
+    run->add_flag("--window", runWindow, "Watch the script in a window, at its own pace");
     CLI::App* play =
         app.add_subcommand("play", "Play the built-in demo headless and tell what happens (menu, level, outcome)");
     addCommon(*play, playOpts);
+    play->add_flag("--window", playWindow, "Play the game in a window (mouse, keyboard, sound; F1 inspector)");
     TreeOptions treeOpts;
     std::string treeContent;
     CLI::App* tree = app.add_subcommand("tree", "Print the object tree of a scene: names, tags, components");
     tree->add_option("--scene", treeOpts.scene, "Build index or scene file (default 0, the menu)");
     tree->add_flag("--components", treeOpts.components, "Also print every field of every component");
     addContent(*tree, treeContent);
+    std::string shotOut, shotSize = "1280x720";
+    CLI::App* shot = app.add_subcommand("shot", "Play a scenario script offscreen and save its last frame as a PNG");
+    shot->add_option("SCRIPT", scriptPath, "Scenario script")->required();
+    shot->add_option("--out", shotOut, "PNG file to write")->required();
+    shot->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
+    bool shotInspector = false;
+    shot->add_flag("--inspector", shotInspector, "Show the F1 inspector in the picture");
+    addCommon(*shot, shotOpts);
 
     if (auto status = checkCommandWord(app, argc, argv, err)) return *status;
     try {
@@ -168,7 +182,22 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return printSceneTree(treeOpts, out, err);
     }
 
-    if (run->parsed()) {
+    const bool wantsWindow = shot->parsed() || (run->parsed() && runWindow) || (play->parsed() && playWindow);
+    if (wantsWindow && !window) {
+        err << "parkway: this build has no window\n";
+        return kScriptError;
+    }
+    int shotWidth = 0, shotHeight = 0;
+    if (shot->parsed()) {
+        char x = 0, extra = 0;
+        if (std::sscanf(shotSize.c_str(), "%d%c%d%c", &shotWidth, &x, &shotHeight, &extra) != 3 || x != 'x' ||
+            shotWidth < 16 || shotHeight < 16 || shotWidth > 8192 || shotHeight > 8192) {
+            err << "parkway shot: --size must be WxH, each 16 ... 8192, got \"" << shotSize << "\"\n";
+            return kScriptError;
+        }
+    }
+
+    if (run->parsed() || shot->parsed()) {
         Script script;
         try {
             script = loadScript(scriptPath, scriptPath);
@@ -178,12 +207,15 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << " " << printable(e.what()) << "\n";
             return kScriptError;
         }
-        Runner runner(optionsFrom(runOpts, defaultContent), err);
+        const Common& opts = shot->parsed() ? shotOpts : runOpts;
+        Runner runner(optionsFrom(opts, defaultContent), err);
         RunOutputs outputs;
-        if (auto problem = attachOutputs(runner, runOpts, outputs, false)) {
+        if (auto problem = attachOutputs(runner, opts, outputs, false)) {
             err << "parkway: " << printable(*problem) << "\n";
             return kScriptError;
         }
+        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight, shotInspector);
+        if (runWindow) return window->play(runner, script, false);
         const int status = runner.run(script);
         if (status == kPassed) {
             const RunSummary s = runner.summary();
@@ -193,6 +225,16 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
                 << " held, " << counted(s.frames, "frame", "frames") << ", " << time << " s of game time\n";
         }
         return status;
+    }
+    if (playWindow) {
+        // The menu, then whatever the player does.
+        Runner runner(optionsFrom(playOpts, defaultContent), err);
+        RunOutputs outputs;
+        if (auto problem = attachOutputs(runner, playOpts, outputs, false)) {
+            err << "parkway: " << printable(*problem) << "\n";
+            return kScriptError;
+        }
+        return window->play(runner, parseScript("start 0\n", "play"), true);
     }
 
     Script script;

@@ -9,12 +9,14 @@
 #include "Printable.h"
 #include "Recorder.h"
 #include "Signals.h"
+#include "platform/app/AppServices.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/reflect/FieldText.h"
 #include "platform/reflect/Registry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/GuiPass.h"
 
 namespace pw::runner {
 namespace {
@@ -105,6 +107,8 @@ int Runner::run(const Script& script) {
             checkContentErrors();
             if (isExpectation(command.body)) ++expectationsHeld_;
         }
+        if (keepPlaying_ && hostFrame_)
+            while (!stopRequested_) stepFrames(1);
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
             fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
@@ -137,7 +141,10 @@ void Runner::report(const std::string& message, const char* prefix) {
 }
 
 void Runner::setUp() {
+    // The headless host's world: recording app services, the GUI pass, the store it was given.
     world_ = std::make_unique<World>();
+    world_->install(std::make_unique<AppServices>());
+    world_->install(std::make_unique<GuiPass>());
     if (options_.prefs) {
         // A mistyped folder is a mistake to report, not a folder to create.
         const std::filesystem::path folder = options_.prefs->parent_path();
@@ -231,6 +238,7 @@ void Runner::stepFrames(int64_t count) {
         for (auto& hook : frameHooks_) hook(*world_);
         checkContentErrors();
         if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
+        if (hostFrame_ && !hostFrame_(*world_)) stopRequested_ = true;
     }
 }
 

@@ -68,6 +68,13 @@ public:
     void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
+    // The host's hook after every frame (a window draws it and reads its events); returning
+    // false stops the run there, as passed.
+    void onHostFrame(std::function<bool(World&)> hook) { hostFrame_ = std::move(hook); }
+    // After the last command, keep playing frames until the host's frame hook stops the run.
+    void setKeepPlaying(bool on) { keepPlaying_ = on; }
+    World* world() const { return world_.get(); }
+    float frameSeconds() const { return dt_; }
     // Runs every command, stopping at the first failure. Call once.
     int run(const Script& script);
     // The state after run (for `parkway play`).
@@ -139,7 +146,9 @@ private:
     std::function<void(World&)> worldReady_;
     std::vector<std::function<void(World&)>> frameHooks_;
     std::unique_ptr<Recorder> recorder_;
-    bool stopRequested_ = false;
+    std::function<bool(World&)> hostFrame_;
+    bool keepPlaying_ = false;
+    bool stopRequested_ = false;  // stop() or the host's frame hook ended the run
     uint64_t expectationsHeld_ = 0;
     std::vector<PendingKey> pendingKeys_;
     std::map<std::string, Weak<Button>, std::less<>> held_;  // `hold` target -> the Button its finger is on

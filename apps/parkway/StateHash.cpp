@@ -1,6 +1,8 @@
 #include "StateHash.h"
 
+#include <algorithm>
 #include <cstring>
+#include <typeindex>
 #include <unordered_map>
 #include <istream>
 #include <ostream>
@@ -22,20 +24,21 @@
 namespace pw::runner {
 namespace {
 
-// FNV-1a, 64 bits: small, stable across builds and platforms.
+// A word-at-a-time multiplicative hash: small, and the same in every build of the program.
 class Hasher {
 public:
     void bytes(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            h_ ^= p[i];
-            h_ *= 1099511628211ull;
+        for (; size >= 8; p += 8, size -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            mix(w);
         }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, size);
+        mix(tail ^ (static_cast<uint64_t>(size) << 56));
     }
-    void text(const std::string& s) {
-        bytes(s.data(), s.size());
-        bytes("\0", 1);
-    }
+    void text(const std::string& s) { bytes(s.data(), s.size()); }
     // Exact bits: a run that is off in the last place is a different run.
     void number(float f) { bytes(&f, sizeof f); }
     void number(uint64_t v) { bytes(&v, sizeof v); }
@@ -51,6 +54,10 @@ public:
     uint64_t value() const { return h_; }
 
 private:
+    void mix(uint64_t w) {
+        h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
     uint64_t h_ = 14695981039346656037ull;
 };
 
@@ -68,25 +75,44 @@ void hashField(Hasher& h, const FieldInfo& f, Component& c) {
             });
         return;
     }
-    const std::optional<FieldValue> v = readField(f, c);
-    if (!v || std::holds_alternative<ClipRef>(v->value)) {
+    // Scalars straight from their storage: a trace of a whole play-through stays cheap.
+    void* at = f.address ? f.address(c) : nullptr;
+    if (!at) {
         h.text(formatField(f, c));
         return;
     }
-    std::visit(
-        [&](const auto& x) {
-            using V = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<V, std::string>) {
-                h.text(x);
-            } else if constexpr (std::is_same_v<V, Entity*>) {
-                const Handle handle = x ? x->handle() : Handle{};
-                h.bytes(&handle, sizeof handle);
-            } else if constexpr (std::is_same_v<V, ClipRef>) {
-            } else {
-                h.bytes(&x, sizeof x);
+    switch (f.kind) {
+        case FieldKind::Bool: h.raw(*static_cast<bool*>(at)); return;
+        case FieldKind::Int:
+        case FieldKind::Enum: h.raw(*static_cast<int32_t*>(at)); return;  // enums are int32-sized
+        case FieldKind::Float: h.raw(*static_cast<float*>(at)); return;
+        case FieldKind::Vec2: h.raw(*static_cast<Vec2*>(at)); return;
+        case FieldKind::Vec3: h.raw(*static_cast<Vec3*>(at)); return;
+        case FieldKind::Vec4: h.raw(*static_cast<Vec4*>(at)); return;
+        case FieldKind::Color: h.raw(*static_cast<Color*>(at)); return;
+        case FieldKind::String: h.text(*static_cast<std::string*>(at)); return;
+        case FieldKind::TextureRef: h.text(static_cast<TextureRef*>(at)->name); return;
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            if (f.visitRefs) {
+                f.visitRefs(c, [&](WeakBase& w) {
+                    const Handle handle = w.getEntity() ? w.handle() : Handle{};
+                    h.raw(handle);
+                });
+                return;
             }
-        },
-        v->value);
+            break;
+        default: break;
+    }
+    h.text(formatField(f, c));
+}
+
+// Type lookups, remembered: the registry is fixed once the program runs.
+const TypeInfo* typeOf(const Component& c) {
+    static std::unordered_map<std::type_index, const TypeInfo*> known;
+    auto [it, added] = known.try_emplace(std::type_index(typeid(c)), nullptr);
+    if (added) it->second = Registry::instance().typeOf(c);
+    return it->second;
 }
 
 // The screen elements are most of a menu: their state is read directly, which keeps a trace
@@ -138,7 +164,7 @@ uint64_t digestObject(const GameObject& object) {
             h.vec(body->angularVelocity());
         }
         if (hashUiElement(h, *c)) continue;
-        const TypeInfo* type = Registry::instance().typeOf(*c);
+        const TypeInfo* type = typeOf(*c);
         if (!type) continue;
         h.text(type->name);
         for (const FieldInfo& f : type->fields) hashField(h, f, *c);
@@ -193,12 +219,14 @@ std::string hexHash(uint64_t hash) {
     return s;
 }
 
-TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
+TraceWriter::TraceWriter(std::ostream& out, uint64_t objectsEvery) : out_(out), every_(std::max<uint64_t>(1, objectsEvery)) {
     out_ << "# parkway state trace: frame digests, then the objects that changed\n";
 }
 
 void TraceWriter::add(const FrameDigest& d) {
     out_ << "frame " << d.frame << " " << hexHash(d.hash) << "\n";
+    if (d.frame % every_ != 0) return;
+    out_ << "  objects\n";
     std::unordered_map<std::string, uint64_t> now;
     now.reserve(d.objects.size());
     for (const auto& [path, hash] : d.objects) {
@@ -227,12 +255,21 @@ uint64_t parseHex(const std::string& s, int lineNo) {
 std::vector<TraceFrame> readTrace(std::istream& in) {
     std::vector<TraceFrame> frames;
     std::map<std::string, uint64_t> current;
+    // A frame holds the objects as of the last listing up to it.
+    auto close = [&] {
+        if (frames.empty()) return;
+        if (frames.back().listed)
+            frames.back().objects = current;
+        else if (frames.size() > 1)
+            frames.back().objects = frames[frames.size() - 2].objects;
+    };
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         if (line.rfind("frame ", 0) == 0) {
+            close();
             std::istringstream s(line.substr(6));
             TraceFrame f;
             std::string hash;
@@ -243,6 +280,8 @@ std::vector<TraceFrame> readTrace(std::istream& in) {
         }
         if (frames.empty() || line.rfind("  ", 0) != 0)
             throw std::runtime_error("trace line " + std::to_string(lineNo) + ": object line outside a frame");
+        frames.back().listed = true;
+        if (line == "  objects") continue;
         if (line.rfind("  - ", 0) == 0) {
             current.erase(line.substr(4));
         } else {
@@ -250,11 +289,8 @@ std::vector<TraceFrame> readTrace(std::istream& in) {
             if (space <= 2) throw std::runtime_error("trace line " + std::to_string(lineNo) + ": bad object line");
             current[line.substr(2, space - 2)] = parseHex(line.substr(space + 1), lineNo);
         }
-        frames.back().objects = current;
     }
-    // Frames with no changed object carry the state of the frame before.
-    for (size_t i = 1; i < frames.size(); ++i)
-        if (frames[i].objects.empty()) frames[i].objects = frames[i - 1].objects;
+    close();
     return frames;
 }
 
@@ -266,13 +302,20 @@ std::optional<TraceDifference> compareTraces(const std::vector<TraceFrame>& expe
         const TraceFrame& a = actual[i];
         if (e.frame != a.frame) return TraceDifference{e.frame, "frame numbers differ: got " + std::to_string(a.frame)};
         if (e.hash == a.hash) continue;
-        for (const auto& [path, hash] : e.objects) {
-            auto it = a.objects.find(path);
-            if (it == a.objects.end()) return TraceDifference{e.frame, "object " + path + " is missing"};
-            if (it->second != hash) return TraceDifference{e.frame, "object " + path + " differs"};
+        // The objects as listed at this frame or the next listing of both traces.
+        size_t at = i;
+        while (at < n && !(expected[at].listed && actual[at].listed)) ++at;
+        if (at == n) return TraceDifference{e.frame, "the frame digest differs"};
+        const TraceFrame& el = expected[at];
+        const TraceFrame& al = actual[at];
+        for (const auto& [path, hash] : el.objects) {
+            auto it = al.objects.find(path);
+            const std::string when = at == i ? "" : " (at frame " + std::to_string(el.frame) + ")";
+            if (it == al.objects.end()) return TraceDifference{e.frame, "object " + path + " is missing" + when};
+            if (it->second != hash) return TraceDifference{e.frame, "object " + path + " differs" + when};
         }
-        for (const auto& [path, hash] : a.objects)
-            if (!e.objects.count(path)) return TraceDifference{e.frame, "object " + path + " is new"};
+        for (const auto& [path, hash] : al.objects)
+            if (!el.objects.count(path)) return TraceDifference{e.frame, "object " + path + " is new"};
         return TraceDifference{e.frame, "the frame digest differs"};
     }
     if (expected.size() != actual.size())

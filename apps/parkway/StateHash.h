@@ -30,28 +30,33 @@ FrameDigest digestWorld(World& world);
 
 // A trace is the digest of every frame, written as lines:
 //   frame N HASH
-//     PATH HASH        objects that are new or changed since the frame before
-//     - PATH           objects gone since the frame before
+//     PATH HASH        objects that are new or changed since the last listing
+//     - PATH           objects gone since the last listing
+// Objects are listed every objectsEvery-th frame (a frame number divisible by it), so a long
+// play-through stays small; the frame digests are there for every frame.
 class TraceWriter {
 public:
-    explicit TraceWriter(std::ostream& out);
+    explicit TraceWriter(std::ostream& out, uint64_t objectsEvery = 1);
     void add(const FrameDigest& digest);
 
 private:
     std::ostream& out_;
+    uint64_t every_;
     std::unordered_map<std::string, uint64_t> previous_;
 };
 
 struct TraceFrame {
     uint64_t frame = 0;
     uint64_t hash = 0;
-    std::map<std::string, uint64_t> objects;  // every object's digest at that frame
+    bool listed = false;                      // the objects were listed at this frame
+    std::map<std::string, uint64_t> objects;  // every object's digest at the last listing
 };
 
 // Reads a trace back, frame by frame. Throws std::runtime_error on a malformed line.
 std::vector<TraceFrame> readTrace(std::istream& in);
 
-// Where two traces part: nullopt when they agree frame by frame (and in length).
+// Where two traces part: nullopt when they agree frame by frame (and in length). The object
+// named is the first that differs at the first listing from the parting frame on.
 struct TraceDifference {
     uint64_t frame = 0;
     std::string what;  // "object Canvas/Play differs", "frame missing", ...

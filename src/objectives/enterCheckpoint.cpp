@@ -4,6 +4,7 @@
 #include "objectives/lookAtDest.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/reflect/Registry.h"
@@ -26,8 +27,12 @@ bool enterCheckpoint::isCurrent() const {
 }
 
 void enterCheckpoint::Update() {
-    // Only the current checkpoint shows its marker (the renderer is its glow) and can be entered.
+    // Only the current checkpoint shows its marker (its sparkle and its glow) and can be entered.
     const bool current = isCurrent();
+    if (ParticleEmitter* sparkle = gameObject().getComponent<ParticleEmitter>()) {
+        if (current && !sparkle->playing) sparkle->Play();
+        if (!current && sparkle->playing) sparkle->Stop();
+    }
     if (Renderer* marker = gameObject().getComponent<Renderer>()) marker->setEnabled(current);
     if (BoxCollider* box = gameObject().getComponent<BoxCollider>()) box->setEnabled(current);
 }

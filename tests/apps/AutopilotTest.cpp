@@ -88,11 +88,12 @@ TEST(Autopilot, AGoalThatIsGoneOrOffGivesTheAxesBack) {
     rig.world.step(1.0f / 60);
     EXPECT_EQ(rig.frame(), std::make_pair(0.0f, 0.0f));
 
-    rig.axesFor({10, 0, 20});
-    rig.pilot.drive(rig.world, cmd::Drive{});  // off: both axes back to 0 ...
-    EXPECT_EQ(rig.frame(), std::make_pair(0.0f, 0.0f));
-    rig.world.input().setAxis("Vertical", 0.7f);  // ... and the script's own axis rules again
-    EXPECT_FLOAT_EQ(rig.frame().first, 0.7f);
+    AutopilotRig other;
+    ASSERT_GT(other.axesFor({10, 0, 20}).first, 0);
+    other.pilot.drive(other.world, cmd::Drive{});  // off: both axes back to 0 ...
+    EXPECT_EQ(other.frame(), std::make_pair(0.0f, 0.0f));
+    other.world.input().setAxis("Vertical", 0.7f);  // ... and the script's own axis rules again
+    EXPECT_FLOAT_EQ(other.frame().first, 0.7f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
+#include "parkway/DemoScript.h"
 #include "parkway/Runner.h"
 #include "parkway/ScriptParser.h"
 #include "parkway/StateHash.h"
@@ -129,6 +131,10 @@ TEST(Determinism, ATraceComparisonNamesTheFirstFrameAndObjectThatDiffer) {
          "frame 1 00000000000000ab\n  Car 0000000000000001\n"
          "frame 2 00000000000000bb\n  Car 0000000000000003\n",
          1, "object Car/Wheel is missing"},
+        {"listed at the next listing",
+         "frame 1 00000000000000ab\n"
+         "frame 2 00000000000000bc\n  Car 0000000000000003\n  Car/Wheel 0000000000000007\n",
+         1, "object Car/Wheel differs (at frame 2)"},
         {"run cut short", "frame 1 00000000000000aa\n  Car 0000000000000001\n  Car/Wheel 0000000000000002\n", 2,
          "the runs have 2 and 1 frames"},
     };
@@ -140,6 +146,27 @@ TEST(Determinism, ATraceComparisonNamesTheFirstFrameAndObjectThatDiffer) {
         EXPECT_EQ(diff->frame, *c.frame);
         EXPECT_EQ(diff->what, c.what);
     }
+}
+
+// The demo of `parkway play` is pinned frame by frame. When a change to the game or its
+// content moves it on purpose, write the trace anew:
+//   build/dev/parkway play --seed 1 --state-trace tests/data/golden/demo.trace --state-trace-every 60
+TEST(Determinism, TheDemoPlaysAsPinned) {
+    std::ifstream golden(std::string(PARKWAY_TEST_DATA) + "/golden/demo.trace");
+    ASSERT_TRUE(golden) << "tests/data/golden/demo.trace is missing";
+    const std::vector<TraceFrame> expected = readTrace(golden);
+
+    RunOptions o;
+    o.content = PARKWAY_CONTENT_DIR;
+    o.seed = 1;
+    std::ostringstream err, trace;
+    Runner runner(o, err);
+    TraceWriter writer(trace, 60);
+    runner.onFrame([&](World& w) { writer.add(digestWorld(w)); });
+    ASSERT_EQ(runner.run(parseScript(demoScript(), "demo")), kPassed) << err.str();
+
+    const auto diff = compareTraces(expected, framesOf(trace.str()));
+    EXPECT_EQ(diff, std::nullopt) << "the demo left its pinned path at frame " << diff->frame << ": " << diff->what;
 }
 
 }  // namespace

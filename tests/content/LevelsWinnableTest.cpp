@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "level/BackupGameControllerScript.h"
 #include "level/GameControllerScript.h"
 #include "parkway/Runner.h"
 #include "parkway/ScriptParser.h"
@@ -18,10 +19,12 @@ namespace {
 struct LevelRun {
     int index;
     int vehicle;
-    bool pro = false;  // pro mode: the fences stand and touching one loses
+    bool pro = false;    // pro mode: the fences stand and touching one loses
+    bool truck = false;  // a truck level: its own controller, the engine button, the clock
 };
 
 std::string nameOf(const testing::TestParamInfo<LevelRun>& info) {
+    if (info.param.truck) return "Level" + std::to_string(info.param.index) + "Truck";
     return "Level" + std::to_string(info.param.index) + "Bike" + std::to_string(info.param.vehicle);
 }
 
@@ -36,9 +39,12 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
            << "start " << run.index << "\n"
            << "seconds 1\n";
     // Level 1 opens on its objective and cut scene; the others go straight to the controls.
+    // A truck waits for its engine after the controls are chosen.
     if (run.index == 1) script << "click Level/Canvas/ObjectiveDialogue/ContinueButton\nframes 2\n";
-    script << "click Level/Canvas/ControlDialogue/ButtonsButton\n"
-           << "drive route\n"
+    if (run.truck) script << "call @BackupGameControllerScript skipCutScene\nframes 2\n";
+    script << "click Level/Canvas/ControlDialogue/ButtonsButton\nframes 2\n";
+    if (run.truck) script << "click Level/Canvas/DrivingControls/EngineButton\nframes 1\n";
+    script << "drive route\n"
            << "seconds 240\n";
 
     RunOptions o;
@@ -48,20 +54,28 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
     Runner runner(o, err);
     double clearedAt = -1, startedAt = -1;
     bool lost = false;
-    runner.onFrame([&](World& w) {
-        auto* level = w.findObjectOfType<GameControllerScript>();
-        if (!level) return;
-        if (startedAt < 0 && level->currentState == GameState::isGamePlay) startedAt = w.time();
-        if (level->currentState == GameState::isGameOver) lost = true;
-        if (clearedAt < 0 && level->currentState == GameState::isLevelClear) {
+    auto seen = [&](World& w, bool playing, bool over, bool cleared) {
+        if (startedAt < 0 && playing) startedAt = w.time();
+        if (over) lost = true;
+        if (clearedAt < 0 && cleared) {
             clearedAt = w.time();
             runner.stop();
         }
+    };
+    runner.onFrame([&](World& w) {
+        if (auto* level = w.findObjectOfType<GameControllerScript>())
+            seen(w, level->currentState == GameState::isGamePlay, level->currentState == GameState::isGameOver,
+                 level->currentState == GameState::isLevelClear);
+        if (auto* level = w.findObjectOfType<BackupGameControllerScript>())
+            seen(w, level->currentState == BackupGameState::isGamePlay,
+                 level->currentState == BackupGameState::isGameOver,
+                 level->currentState == BackupGameState::isLevelClear);
     });
     ASSERT_EQ(runner.run(parseScript(script.str(), "win.scn")), kPassed) << err.str();
     EXPECT_FALSE(lost) << "the level was lost on the way";
     ASSERT_GE(clearedAt, 0) << "level " << run.index << " was not cleared in 240 s of driving";
-    std::printf("level %d, bike %d: cleared %.1f s after the controls were chosen\n", run.index, run.vehicle,
+    std::printf("level %d, %s %d: cleared %.1f s after the controls were chosen\n", run.index,
+                run.truck ? "truck" : "bike", run.vehicle,
                 clearedAt - startedAt);
     RecordProperty("clearSeconds", std::to_string(clearedAt - startedAt));
 }
@@ -83,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(Generated, LevelsWinnable,
 
 INSTANTIATE_TEST_SUITE_P(Career, LevelsWinnable,
                          testing::Values(LevelRun{1, 0}, LevelRun{1, 7}, LevelRun{2, 0}, LevelRun{2, 7}, LevelRun{3, 0},
-                                         LevelRun{3, 7}, LevelRun{6, 0}, LevelRun{6, 7}),
+                                         LevelRun{3, 7}, LevelRun{6, 0}, LevelRun{6, 7}, LevelRun{8, 0}, LevelRun{8, 7},
+                                         LevelRun{10, 0}, LevelRun{10, 7}),
+                         nameOf);
+
+// Truck levels spawn their own truck whatever the menu chose.
+INSTANTIATE_TEST_SUITE_P(Trucks, LevelsWinnable,
+                         testing::Values(LevelRun{5, 0, false, true}, LevelRun{12, 0, false, true},
+                                         LevelRun{13, 0, false, true}),
                          nameOf);
 
 }  // namespace

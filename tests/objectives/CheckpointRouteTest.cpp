@@ -10,6 +10,7 @@
 #include "objectives/lookAtDest.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/physics/BoxCollider.h"
@@ -47,6 +48,7 @@ struct RouteRig {
             box.isTrigger = true;
             box.size = {6, 4, 2};
             cp.addComponent<Renderer>();
+            cp.addComponent<ParticleEmitter>();
             cp.addComponent<enterCheckpoint>();
             world.createUnbuilt("Marker", &cp).addComponent<MiniMapItem>();
         }
@@ -94,6 +96,8 @@ TEST(CheckpointRoute, PassingEachCurrentCheckpointInTurnEndsTheRoute) {
     EXPECT_TRUE(rig.checkpoint("B")->getComponent<Renderer>()->enabled());
     EXPECT_TRUE(rig.checkpoint("B")->getComponent<BoxCollider>()->enabled());
     EXPECT_FALSE(rig.checkpoint("C")->getComponent<Renderer>()->enabled());
+    EXPECT_TRUE(rig.checkpoint("B")->getComponent<ParticleEmitter>()->playing);
+    EXPECT_FALSE(rig.checkpoint("C")->getComponent<ParticleEmitter>()->playing);
     EXPECT_FALSE(rig.checkpoint("C")->getComponent<BoxCollider>()->enabled());
 
     rig.driveThrough("B");
@@ -155,6 +159,33 @@ TEST(CheckpointRoute, LaterCheckpointsWaitInactiveUntilTheyBecomeCurrent) {
     rig.driveThrough("A");
     EXPECT_TRUE(rig.checkpoint("B")->activeSelf());
     EXPECT_EQ(rig.targetName(), "B");
+}
+
+TEST(CheckpointRoute, APickupSoundEntryPlaysTheRouteSoundFor2Point5Seconds) {
+    RouteRig rig({"A"}, 0, "pickupsound");
+    GameObject& sound = rig.world.createObject("PickupSound");
+    rig.checkpoints->pickupsound = &sound;
+    auto& zone = rig.route->addComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = {4, 4, 4};
+    rig.world.step(kFrame);
+    auto run = [&](float s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) rig.world.step(kFrame);
+    };
+    rig.driveTo({0, 0, 0}, 1);  // the route object stands at the origin
+    EXPECT_TRUE(sound.activeSelf());
+    rig.driveTo({30, 0, 0}, 1);
+    run(1.0f - 2 * kFrame);
+    rig.driveTo({0, 0, 0}, 1);  // a second entry 1 s after the first
+    rig.driveTo({30, 0, 0}, 1);
+    run(1.4f - 2 * kFrame);
+    EXPECT_TRUE(sound.activeSelf());
+    run(0.2f);
+    EXPECT_FALSE(sound.activeSelf()) << "off 2.5 s after the first entry";
+    sound.setActive(true);  // the second routine's switch-off finds it on again and ends it
+    run(1.0f);
+    EXPECT_FALSE(sound.activeSelf());
+    EXPECT_EQ(rig.targetName(), "A") << "the pickup tag never passes a checkpoint";
 }
 
 TEST(MiniMapKit, ListsVisibleItemsAndDropsAHiddenOneAtOnce) {

@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/WorldSystem.h"
+
 namespace pw {
 
-class AppServices {
+// A world system with no frame hooks: the host installs the one it runs with.
+class AppServices : public WorldSystem {
 public:
     void quit();
     bool quitRequested() const { return quit_; }

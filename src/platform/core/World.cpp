@@ -4,12 +4,9 @@
 #include <set>
 #include <unordered_set>
 
-#include "platform/app/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/reflect/Registry.h"
-#include "platform/ui/GuiPass.h"
 
 namespace pw {
 namespace {
@@ -31,7 +28,7 @@ std::vector<GameObject*> subtree(GameObject& root) {
 }  // namespace
 
 World::World()
-    : input_(std::make_unique<Input>()), app_(std::make_unique<AppServices>()), gui_(std::make_unique<GuiPass>()) {
+    : input_(std::make_unique<Input>()) {
     layerNames_.assign(32, std::string());
     layerNames_[0] = "Default";
     layerNames_[1] = "TransparentFX";
@@ -50,6 +47,13 @@ World::~World() {
     routines_.clear();
     calls_.clear();
     slots_.clear();
+    // Newest first: a system may lean on one made before it.
+    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it)
+        for (auto s = systems_.begin(); s != systems_.end(); ++s)
+            if (s->second.get() == *it) {
+                systems_.erase(s);
+                break;
+            }
     systemOrder_.clear();
     systems_.clear();
 }
@@ -531,12 +535,16 @@ std::string World::layerName(int layer) const {
 
 // ---------------------------------------------------------------- services
 
-PrefStore& World::prefs() {
-    if (!prefs_) prefs_ = PrefStore::openTemporary();
-    return *prefs_;
+void World::installSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+    auto it = systems_.find(type);
+    if (it == systems_.end()) {
+        systemOrder_.push_back(system.get());
+        systems_.emplace(type, std::move(system));
+        return;
+    }
+    std::replace(systemOrder_.begin(), systemOrder_.end(), it->second.get(), system.get());
+    it->second = std::move(system);
 }
-
-void World::setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
 
 void World::setBackground(bool background) {
     if (background == background_) return;
@@ -545,7 +553,8 @@ void World::setBackground(bool background) {
     for (Component* c : comps)
         if (c->enabledCalled_ && !c->removalPending_) c->OnApplicationPause(background);
     // What was written in the pause handlers must reach the disk before the app is suspended.
-    if (background && prefs_) prefs_->commit();
+    if (background)
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->endOfFrameCommit();
 }
 
 }  // namespace pw

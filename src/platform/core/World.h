@@ -9,6 +9,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Weak.h"
+#include "platform/core/WorldSystem.h"
 
 namespace pw {
 
@@ -25,15 +27,6 @@ class Input;
 class AppServices;
 class GuiPass;
 class PrefStore;
-
-// Engine subsystems that join the frame (physics, scene loading).
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual void frameStart() {}               // step 1
-    virtual void fixedStep(float /*dt*/) {}    // step 5, after FixedUpdate
-    virtual void endOfFrame() {}               // step 10, after removals
-};
 
 class World {
 public:
@@ -131,10 +124,17 @@ public:
 
     // ---- services
     Input& input() { return *input_; }
-    AppServices& app() { return *app_; }
-    GuiPass& gui() { return *gui_; }
-    PrefStore& prefs();  // a temporary store unless one was given
-    void setPrefs(std::unique_ptr<PrefStore> store);
+    // The app services, the GUI pass and the preference store are world systems the host
+    // installs; a world whose host installed none makes a default one on first use (a
+    // temporary store). Templates, so that the core needs only their names.
+    template <class T = AppServices>
+    T& app() { return system<T>(); }
+    template <class T = GuiPass>
+    T& gui() { return system<T>(); }
+    template <class T = PrefStore>
+    T& prefs() { return system<T>(); }
+    template <class T = PrefStore>
+    void setPrefs(std::unique_ptr<T> store) { install(std::move(store)); }
     Random& random() { return random_; }
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float v) { listenerVolume_ = v; }
@@ -145,17 +145,24 @@ public:
     int layerFromName(std::string_view name) const;  // -1 when unknown
     std::string layerName(int layer) const;
 
+    // The system of type T, made on first use: by T::makeDefault(world) when T has one, else
+    // T(world), else T().
     template <class T>
     T& system() {
-        auto it = systems_.find(typeid(T));
-        if (it == systems_.end()) {
-            auto owned = std::make_unique<T>(*this);
-            T& ref = *owned;
-            systemOrder_.push_back(owned.get());
-            systems_.emplace(typeid(T), std::move(owned));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        if (T* s = findSystem<T>()) return *s;
+        if constexpr (requires(World& w) { T::makeDefault(w); })
+            return install(T::makeDefault(*this));
+        else if constexpr (std::is_constructible_v<T, World&>)
+            return install(std::make_unique<T>(*this));
+        else
+            return install(std::make_unique<T>());
+    }
+    // Installs a system; one of the same type is replaced and its place in the order kept.
+    template <class T>
+    T& install(std::unique_ptr<T> owned) {
+        T& ref = *owned;
+        installSystem(typeid(T), std::move(owned));
+        return ref;
     }
     template <class T>
     T* findSystem() const {
@@ -225,6 +232,7 @@ private:
     void awakenAndEnable(Component& c);
     void flushRemovals();
     void runStarts();
+    void installSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
     template <class Fn>
     void runHook(std::vector<Component*>& list, Fn&& fn);
 
@@ -260,9 +268,6 @@ private:
     std::vector<std::string> layerNames_;
 
     std::unique_ptr<Input> input_;
-    std::unique_ptr<AppServices> app_;
-    std::unique_ptr<GuiPass> gui_;
-    std::unique_ptr<PrefStore> prefs_;
     Random random_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;

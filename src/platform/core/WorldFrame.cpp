@@ -5,8 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PrefStore.h"
-#include "platform/ui/GuiPass.h"
 
 namespace pw {
 namespace {
@@ -52,16 +50,15 @@ void World::step(float dt) {
     // 8. LateUpdate
     runHook(lateList_, [](Component& c) { c.LateUpdate(); });
     // 9. immediate-mode UI
-    gui_->beginFrame(1280.0f, 720.0f);
-    // Colour and depth are per component, as each script's GUI state starts fresh.
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->guiPassBegin();
     runHook(guiList_, [this](Component& c) {
-        gui_->resetState();
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->beforeOnGUI();
         c.OnGUI();
     });
     // 10. removals, then the store's commit
     flushRemovals();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->endOfFrame();
-    if (prefs_) prefs_->commit();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->endOfFrameCommit();
 }
 
 void World::setFixedDeltaTime(float s) {

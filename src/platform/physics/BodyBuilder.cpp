@@ -85,11 +85,22 @@ void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
         poseIn(*c->collider, object, c->posePosition, c->poseRotation);
     }
 
-    // Mass spread over the solid colliders by volume, as one uniform density.
+    // One solid collider and no centre of mass of the designer's: the collider's own frame is
+    // the body frame (a box, sphere or capsule is symmetric about its centre and axes), so Bullet
+    // gets the shape itself. A compound of one child costs a second broadphase and narrowphase layer.
     const int n = static_cast<int>(r.solids.size());
+    r.comSet = math::isFinite(b.centerOfMassSetting);
+    r.comSetting = r.comSet ? b.centerOfMassSetting : Vec3(0);
+    const bool direct = n == 1 && !r.comSet;
     btTransform principal = btTransform::getIdentity();
     btVector3 inertiaPerKg(1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f);  // no colliders: a unit cube
-    if (n > 0) {
+    if (direct) {
+        ColliderRecord* c = r.solids[0];
+        principal = toBt(c->posePosition, c->poseRotation);
+        c->shape->calculateLocalInertia(1, inertiaPerKg);
+        inertiaPerKg.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
+    } else if (n > 0) {
+        // Mass spread over the solid colliders by volume, as one uniform density.
         btCompoundShape local(false, n);
         std::vector<btScalar> masses;
         float total = 0;
@@ -105,26 +116,32 @@ void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
     }
     r.autoCom = principal.getOrigin();
     r.inertia = inertiaPerKg;
-    r.comSet = math::isFinite(b.centerOfMassSetting);
-    r.comSetting = r.comSet ? b.centerOfMassSetting : Vec3(0);
     r.comFrame = principal;
     if (r.comSet) r.comFrame.setOrigin(toBt(r.comSetting));
 
-    auto compound = std::make_unique<btCompoundShape>(n > 8, n);
-    const btTransform toBody = r.comFrame.inverse();
-    for (int i = 0; i < n; ++i) {
-        ColliderRecord* c = r.solids[i];
-        compound->addChildShape(toBody * toBt(c->posePosition, c->poseRotation), c->shape.get());
-        c->child = i;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = direct ? r.solids[0]->shape.get() : nullptr;
+    if (!direct) {
+        compound = std::make_unique<btCompoundShape>(n > 8, n);
+        const btTransform toBody = r.comFrame.inverse();
+        for (int i = 0; i < n; ++i) {
+            ColliderRecord* c = r.solids[i];
+            compound->addChildShape(toBody * toBt(c->posePosition, c->poseRotation), c->shape.get());
+            c->child = i;
+        }
+        shape = compound.get();
+    } else {
+        r.solids[0]->child = 0;
     }
+    r.direct = direct;
     if (!r.rb) {
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get(), btVector3(1, 1, 1));
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
         info.m_friction = kFriction;
         r.rb = std::make_unique<btRigidBody>(info);
         r.rb->setUserPointer(&r.tag);
         r.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     } else {
-        r.rb->setCollisionShape(compound.get());
+        r.rb->setCollisionShape(shape);
     }
     r.compound = std::move(compound);  // the old one goes: nothing in the world refers to it now
 

@@ -13,7 +13,7 @@ class TypeBuilder;
 
 // The geometry a collider describes, in its object's local units (before scale).
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule };
+    enum class Kind { Box, Sphere, Capsule, Plane };
     Kind kind = Kind::Box;
     Vec3 size{1, 1, 1};   // box
     float radius = 0.5f;  // sphere, capsule

@@ -94,7 +94,8 @@ struct BodyRecord {
     PhysicsSystem* system = nullptr;
     size_t index = 0;  // position in PhysicsScene::bodies
     std::unique_ptr<btRigidBody> rb;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // none when the body holds its one collider's shape directly
+    bool direct = false;
     ProxyTag tag;
     std::vector<ColliderRecord*> solids;  // compound child order
     std::vector<ColliderRecord*> triggers;
@@ -129,6 +130,7 @@ inline ColliderRecord* colliderOf(const btCollisionObject* object, int childInde
     const auto* tag = object ? static_cast<const ProxyTag*>(object->getUserPointer()) : nullptr;
     if (!tag) return nullptr;
     if (tag->single) return tag->single;
+    if (tag->body && tag->body->direct) return tag->body->solids.empty() ? nullptr : tag->body->solids[0];
     if (tag->body && childIndex >= 0 && static_cast<size_t>(childIndex) < tag->body->solids.size())
         return tag->body->solids[childIndex];
     return nullptr;

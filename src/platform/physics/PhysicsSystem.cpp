@@ -187,9 +187,15 @@ void PhysicsSystem::unbindCollider(ColliderRecord& r) {
     if (BodyRecord* b = r.body) {
         std::erase(b->solids, &r);
         std::erase(b->triggers, &r);
-        // The compound still names this collider's shape: the body waits outside until rebuilt.
+        // The body still names this collider's shape (in its compound or directly): it waits outside until rebuilt.
         if (!r.builtTrigger) {
             BodyBuilder::leaveWorld(s, *b);
+            // A body that held this shape directly gets an empty stand-in: the shape goes with the record.
+            if (b->direct) {
+                b->compound = std::make_unique<btCompoundShape>(false, 0);
+                b->rb->setCollisionShape(b->compound.get());
+                b->direct = false;
+            }
             b->shapeDirty = true;
             s.dirty = true;
         }

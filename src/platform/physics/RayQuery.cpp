@@ -1,6 +1,7 @@
 #include "platform/physics/RayQuery.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
@@ -142,6 +143,12 @@ void RayQuery::testCandidates(const btVector3& from, std::span<const btVector3> 
                           out[i]);
                 continue;
             }
+            if (tag->body->direct) {
+                if (!tag->body->solids.empty() && accepts(filter, *tag->body->solids[0]))
+                    testShape(*object, *object->getCollisionShape(), object->getWorldTransform(),
+                              *tag->body->solids[0], from, to[i], out[i]);
+                continue;
+            }
             const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
             const int children = compound->getNumChildShapes();
             for (int k = 0; k < children && static_cast<size_t>(k) < tag->body->solids.size(); ++k) {
@@ -157,6 +164,20 @@ void RayQuery::testCandidates(const btVector3& from, std::span<const btVector3> 
 void RayQuery::testShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
                          ColliderRecord& collider, const btVector3& from, const btVector3& to,
                          std::optional<RayResult>& best) {
+    if (shape.getShapeType() == STATIC_PLANE_PROXYTYPE) {
+        // Hit only from the side the plane faces; a ray starting below it starts inside.
+        const auto& plane = static_cast<const btStaticPlaneShape&>(shape);
+        const btVector3 n = pose.getBasis() * plane.getPlaneNormal();
+        const btVector3 p0 = pose * (plane.getPlaneNormal() * plane.getPlaneConstant());
+        const btScalar above = (from - p0).dot(n);
+        const btScalar along = (to - from).dot(n);
+        if (above <= 0 || along >= 0) return;
+        const btScalar param = -above / along;
+        if (param > 1 || !better(best, param, collider)) return;
+        if (best && param > best->fraction) return;
+        best = RayResult{&collider, &object, from.lerp(to, param), n.normalized(), param};
+        return;
+    }
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
         const btTransform inv = pose.inverse();

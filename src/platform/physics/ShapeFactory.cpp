@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,8 @@ Dims dims(const ColliderShape& s, const Vec3& scale) {
             d.cylinder = std::max(std::abs(s.height) * a[axis] - 2.0f * d.radius, 0.0f);
             break;
         }
+        case ColliderShape::Kind::Plane:
+            break;
     }
     return d;
 }
@@ -66,6 +69,8 @@ std::unique_ptr<btCollisionShape> ShapeFactory::make(const ColliderShape& s, con
                 default:
                     return std::make_unique<btCapsuleShape>(d.radius, d.cylinder);
             }
+        case ColliderShape::Kind::Plane:
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
     }
     return nullptr;
 }
@@ -80,6 +85,8 @@ float ShapeFactory::volume(const ColliderShape& s, const Vec3& scale) {
             return 4.0f / 3.0f * pi * d.radius * d.radius * d.radius;
         case ColliderShape::Kind::Capsule:
             return pi * d.radius * d.radius * (d.cylinder + 4.0f / 3.0f * d.radius);
+        case ColliderShape::Kind::Plane:
+            return 0.0f;
     }
     return 0.0f;
 }

@@ -11,10 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/WorldSystem.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pw {
+
+class World;
 
 // A store that cannot be opened: the message names the file and the reason.
 class PrefStoreError : public std::runtime_error {
@@ -22,7 +26,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class PrefStore {
+// A world system: the host installs the store it runs with (World::setPrefs), and the store
+// commits at the end of every frame.
+class PrefStore : public WorldSystem {
 public:
     // Opens (creating when absent) the store at path. Throws PrefStoreError when the file is
     // not a Parkway store, is corrupt or cannot be opened; such a file is left untouched.
@@ -31,9 +37,11 @@ public:
     static std::unique_ptr<PrefStore> openTemporary();
     // $XDG_DATA_HOME/parkway/prefs.sqlite, or ~/.local/share/parkway/prefs.sqlite.
     static std::filesystem::path defaultPath();
+    // What a world whose host installed no store makes on first use: a temporary one.
+    static std::unique_ptr<PrefStore> makeDefault(World&) { return openTemporary(); }
 
     // Writes what is still pending (with a full sync) before closing.
-    ~PrefStore();
+    ~PrefStore() override;
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
@@ -49,6 +57,7 @@ public:
     // Same failure rules as save().
     bool commit();
     bool hasPendingChanges() const { return !pending_.empty(); }
+    void endOfFrameCommit() override { commit(); }
 
     // Absolute path of the file.
     const std::filesystem::path& path() const { return path_; }

@@ -1,8 +1,8 @@
 #pragma once
-// The immediate-mode UI pass. OnGUI calls record what they draw; the world calls
-// beginFrame(1280, 720) just before the pass, which starts a new record and resets the drawing
-// colour (white) and depth (0). Between two world steps lastFrame() is the record of the last
-// step's OnGUI pass.
+// The immediate-mode UI pass, a world system. OnGUI calls record what they draw; just before
+// the pass it calls beginFrame(1280, 720), which starts a new record and resets the drawing
+// colour (white) and depth (0), and before each component's OnGUI it resets colour and depth
+// again. Between two world steps lastFrame() is the record of the last step's OnGUI pass.
 //
 // A driver (test, scenario runner) presses a GUI button with pressGuiButton(label): the next
 // button call whose label text, or for an image button its texture name, equals label returns
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorldSystem.h"
 #include "platform/reflect/Assets.h"
 #include "platform/ui/GuiFrame.h"
 #include "platform/ui/Rect.h"
@@ -24,8 +25,14 @@ struct GuiStyle {
     int fontSize = 0;  // 0: the skin's default size
 };
 
-class GuiPass {
+class GuiPass : public WorldSystem {
 public:
+    static constexpr float kReferenceWidth = 1280.0f, kReferenceHeight = 720.0f;
+
+    void guiPassBegin() override { beginFrame(kReferenceWidth, kReferenceHeight); }
+    // Colour and depth are per component, as each script's GUI state starts fresh.
+    void beforeOnGUI() override { resetState(); }
+
     void beginFrame(float screenWidth, float screenHeight);
     float screenWidth() const { return width_; }
     float screenHeight() const { return height_; }

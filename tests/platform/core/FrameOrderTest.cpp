@@ -201,3 +201,54 @@ TEST_F(FrameOrder, DelayedRemovalCountsGameTime) {
 
 }  // namespace
 }  // namespace pw::test
+
+namespace pw::test {
+namespace {
+
+// A host-installed system that writes its hooks into the same journal as the components.
+struct HostSystem : WorldSystem {
+    Journal* journal = nullptr;
+    std::string id = "sys";
+    void frameStart() override { journal->add(id + ".frameStart"); }
+    void fixedStep(float) override { journal->add(id + ".fixedStep"); }
+    void guiPassBegin() override { journal->add(id + ".guiPassBegin"); }
+    void beforeOnGUI() override { journal->add(id + ".beforeOnGUI"); }
+    void endOfFrame() override { journal->add(id + ".endOfFrame"); }
+    void endOfFrameCommit() override { journal->add(id + ".commit"); }
+};
+
+TEST_F(FrameOrder, InstalledSystemsJoinTheFrameAtTheirSteps) {
+    auto& sys = world.install(std::make_unique<HostSystem>());
+    sys.journal = &journal;
+    Recorder& a = make("a");
+    Recorder& b = make("b");
+    world.activateTrees({&a.gameObject(), &b.gameObject()});
+    take();
+    world.step(kFrame);
+    EXPECT_EQ(take(), (std::vector<std::string>{"sys.frameStart", "a.Start", "b.Start", "a.FixedUpdate",
+                                                "b.FixedUpdate", "sys.fixedStep", "a.Update", "b.Update",
+                                                "a.LateUpdate", "b.LateUpdate", "sys.guiPassBegin",
+                                                "sys.beforeOnGUI", "a.OnGUI", "sys.beforeOnGUI", "b.OnGUI",
+                                                "sys.endOfFrame", "sys.commit"}));
+    // Going to the background commits at once, after the pause handlers.
+    world.setBackground(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.Pause", "b.Pause", "sys.commit"}));
+}
+
+TEST_F(FrameOrder, InstallingASystemOfTheSameTypeReplacesItInPlace) {
+    auto& first = world.install(std::make_unique<HostSystem>());
+    first.journal = &journal;
+    first.id = "first";
+    auto& other = world.install(std::make_unique<HostSystem>());  // same type: replaces
+    other.journal = &journal;
+    other.id = "second";
+    EXPECT_EQ(world.findSystem<HostSystem>(), &other);
+    world.step(kFrame);
+    const auto lines = take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "second.frameStart"), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("first."); }),
+              0);
+}
+
+}  // namespace
+}  // namespace pw::test

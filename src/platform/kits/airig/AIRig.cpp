@@ -1,0 +1,115 @@
+#include "platform/kits/airig/AIRig.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Registry.h"
+
+namespace pw {
+
+PW_REGISTER(AIRig) {
+    using C = AIRig;
+    t.field("body", &C::body)
+        .field("route", &C::route)
+        .field("speed", &C::speed)
+        .field("turnSpeed", &C::turnSpeed)
+        .field("waypointRadius", &C::waypointRadius)
+        .field("loop", &C::loop);
+}
+
+namespace {
+void collectBelow(GameObject& o, std::vector<Weak<GameObject>>& out) {
+    for (GameObject* c : o.children()) {
+        out.emplace_back(c);
+        collectBelow(*c, out);
+    }
+}
+}  // namespace
+
+void AIRig::Start() {
+    if (!read_) readRoute();
+}
+
+void AIRig::readRoute() {
+    read_ = true;
+    points_.clear();
+    if (GameObject* r = route.get()) collectBelow(*r, points_);
+    // Start from the nearest point, so a car placed mid-route drives on from where it stands.
+    GameObject* b = body.get();
+    if (!b || points_.empty()) return;
+    float best = 1e30f;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        if (!points_[i]) continue;
+        const float d = glm::length(points_[i]->transform().position() - b->transform().position());
+        if (d < best) {
+            best = d;
+            current_ = static_cast<int>(i);
+        }
+    }
+    // ...unless that point lies behind it: then the one after.
+    const Vec3 to = points_[static_cast<size_t>(current_)]->transform().position() - b->transform().position();
+    if (glm::dot(Vec3(to.x, 0, to.z), b->transform().forward()) < 0 &&
+        (loop || current_ + 1 < static_cast<int>(points_.size())))
+        current_ = (current_ + 1) % static_cast<int>(points_.size());
+}
+
+void AIRig::FixedUpdate() {
+    GameObject* b = body.get();
+    if (!b || points_.empty()) return;
+    Transform& t = b->transform();
+    GameObject* p = points_[static_cast<size_t>(current_)].get();
+    if (!p) return;
+    Vec3 to = p->transform().position() - t.position();
+    to.y = 0;
+    if (glm::length(to) < waypointRadius) {
+        if (current_ + 1 < static_cast<int>(points_.size()))
+            ++current_;
+        else if (loop)
+            current_ = 0;
+        else
+            return;
+        if (GameObject* next = points_[static_cast<size_t>(current_)].get()) {
+            to = next->transform().position() - t.position();
+            to.y = 0;
+        }
+    }
+    if (glm::length(to) < 1e-3f) return;
+    const float dt = world()->deltaTime();
+    Vec3 heading = t.forward();
+    heading.y = 0;
+    if (glm::length(heading) < 1e-3f) heading = to;
+    const float yaw = glm::degrees(std::atan2(heading.x, heading.z));
+    const float want = glm::degrees(std::atan2(to.x, to.z));
+    float delta = math::wrapDegrees(want - yaw + 180) - 180;
+    delta = std::clamp(delta, -turnSpeed * dt, turnSpeed * dt);
+    const Vec3 euler = t.eulerAngles();
+    const Quat turned = math::fromEuler({euler.x, yaw + delta, euler.z});
+    const Vec3 ahead = turned * math::kForward;
+    Vec3 flat(ahead.x, 0, ahead.z);
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::normalize(to);
+
+    Rigidbody* rb = b->getComponent<Rigidbody>();
+    if (rb && rb->enabled() && !rb->isKinematic) {
+        const Vec3 v = rb->velocity();
+        rb->setVelocity(flat * speed + Vec3(0, v.y, 0));
+        rb->MoveRotation(turned);
+    } else if (rb && rb->enabled()) {
+        rb->MovePosition(t.position() + flat * speed * dt);
+        rb->MoveRotation(turned);
+    } else {
+        t.setPositionAndRotation(t.position() + flat * speed * dt, turned);
+    }
+}
+
+void AIRig::OnDisable() {
+    GameObject* b = body.get();
+    if (!b) return;
+    if (Rigidbody* rb = b->getComponent<Rigidbody>(); rb && rb->enabled() && !rb->isKinematic) {
+        const Vec3 v = rb->velocity();
+        rb->setVelocity({0, v.y, 0});
+    }
+}
+
+}  // namespace pw

@@ -1,0 +1,154 @@
+#include "traffic/Traffic.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/kits/airig/AIRig.h"
+#include "platform/physics/Physics.h"
+#include "platform/reflect/Registry.h"
+
+namespace pw {
+
+PW_REGISTER(Traffic) {
+    using C = Traffic;
+    t.field("AI", &C::AI)
+        .field("raycastPoint", &C::raycastPoint)
+        .field("raycastPoint2", &C::raycastPoint2)
+        .field("raycastPoint3", &C::raycastPoint3)
+        .field("WheelArrays", &C::WheelArrays)
+        .field("WheelSpeed", &C::WheelSpeed)
+        .field("horn", &C::horn)
+        .field("tym", &C::tym)
+        .field("resetTime", &C::resetTime)
+        .field("audSource", &C::audSource)
+        .field("hornDelay", &C::hornDelay)
+        .field("isCarMoving", &C::isCarMoving);
+}
+
+namespace {
+bool blocking(const RaycastHit& hit) {
+    const GameObject* o = hit.gameObject();
+    if (!o) return false;
+    const std::string& tag = o->tag();
+    return tag == "Player" || tag == "obs" || tag == "Block-Player" || tag == "traffic";
+}
+
+Vec3 leftOf(const Weak<GameObject>& marker) {
+    const GameObject* o = marker.get();
+    return o ? -o->transform().right() : Vec3(0);
+}
+}  // namespace
+
+void Traffic::Start() {
+    // The rig drives this car: the object this component is on (its parent may be the Load group).
+    if (GameObject* ai = AI.get())
+        if (AIRig* rig = ai->getComponent<AIRig>()) rig->setBody(&gameObject());
+    audSource = gameObject().getComponent<AudioSource>();
+}
+
+void Traffic::Update() {
+    lookAhead();
+    if (isCarMoving) spinWheels();
+    recoverRollOver();
+}
+
+void Traffic::lookAhead() {
+    const GameObject* origin = raycastPoint.get();
+    if (!origin) return;
+    const Vec3 o = origin->transform().position();
+    const std::array<Vec3, 3> dirs = {leftOf(raycastPoint), leftOf(raycastPoint2), leftOf(raycastPoint3)};
+    std::array<std::optional<RaycastHit>, 3> hits;
+    // One broadphase query for the three rays; only the first that hits is read, as if the later
+    // ones were cast only after the earlier ones missed.
+    Physics::raycastFan(*world(), o, dirs, kRayLength, hits);
+    if (hits[0]) {
+        if (blocking(*hits[0]))
+            stop(nullptr);
+        else
+            countDown(nullptr);
+    } else if (hits[1]) {
+        if (blocking(*hits[1])) {
+            Log::info("Block Traffic", &gameObject());
+            stop("stop2");
+        } else {
+            countDown("Go2");
+        }
+    } else if (hits[2]) {
+        if (blocking(*hits[2])) {
+            stop("stop3");
+        } else {
+            countDown("Go3");
+            pushOn();
+        }
+    } else {
+        countDown(nullptr);
+    }
+}
+
+void Traffic::stop(const char* line) {
+    setActive(AI, false);
+    if (line) Log::info(line, &gameObject());
+    tym = 10;
+    isCarMoving = false;
+    if (!hornDelay) {
+        if (AudioSource* a = audSource.get()) a->PlayOneShot(horn, 1.0f);
+        hornDelay = true;
+        StartCoroutine(Horn());
+    }
+}
+
+void Traffic::countDown(const char* expiryLine) {
+    tym -= world()->deltaTime();
+    if (tym <= 0) {
+        // tym keeps falling: the resume repeats, harmlessly, until the next stop sets it back.
+        if (expiryLine) Log::info(expiryLine, &gameObject());
+        isCarMoving = true;
+        setActive(AI, true);
+    }
+}
+
+void Traffic::pushOn() {
+    StartCoroutine(CarMove());
+    isCarMoving = true;
+    setActive(AI, true);
+    hornDelay = true;
+}
+
+Routine Traffic::Horn() {
+    co_await WaitSeconds(3);
+    hornDelay = false;
+}
+
+Routine Traffic::CarMove() {
+    co_await WaitSeconds(5);
+    isCarMoving = true;
+    setActive(AI, true);
+}
+
+void Traffic::spinWheels() {
+    // An absolute angle from the physics clock, not an accumulated one.
+    const float angle = static_cast<float>(world()->fixedTime()) * WheelSpeed;
+    for (size_t i = 0; i < WheelArrays.size() && i < 4; ++i)
+        if (GameObject* w = WheelArrays[i].get()) w->transform().setLocalEulerAngles({angle, 0, 0});
+}
+
+void Traffic::recoverRollOver() {
+    Transform& t = transform();
+    const Vec3 e = t.eulerAngles();
+    // Angles read back from a rotation carry float noise: a car set to exactly 60 degrees is not rolled over.
+    constexpr float kNoise = 1e-3f;
+    if (!(e.z > 60 + kNoise && e.z < 300 - kNoise)) return;
+    resetTime += world()->deltaTime();
+    if (resetTime > 1) {
+        // Upright with the heading kept, a little above where it lay.
+        Physics::moveObject(gameObject(), t.position() + Vec3(0, 3, 0), math::fromEuler({0, e.y, 0}));
+        resetTime = 0;
+    }
+}
+
+}  // namespace pw

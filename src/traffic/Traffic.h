@@ -1,0 +1,48 @@
+#pragma once
+// A path-following traffic car. Its "AI" child carries the rig that drives it; this component
+// looks ahead with three short rays, stops the car (AI child off) for the player, other
+// traffic or a blocking object, hoots, drives on after 10 s clear, spins the wheel meshes and
+// puts a rolled car back on its wheels.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Weak.h"
+#include "platform/reflect/Assets.h"
+
+namespace pw {
+
+class AudioSource;
+
+class Traffic : public Component {
+public:
+    Weak<GameObject> AI;
+    Weak<GameObject> raycastPoint;
+    Weak<GameObject> raycastPoint2;
+    Weak<GameObject> raycastPoint3;
+    std::vector<Weak<GameObject>> WheelArrays;
+    float WheelSpeed = 0;
+    ClipRef horn;
+    float tym = 10;
+    float resetTime = 0;
+    Weak<AudioSource> audSource;
+    bool hornDelay = false;
+    bool isCarMoving = true;
+
+    static constexpr float kRayLength = 5;
+
+    void Start() override;
+    void Update() override;
+
+    Routine Horn();
+    Routine CarMove();
+
+private:
+    void lookAhead();
+    void stop(const char* line);
+    void countDown(const char* expiryLine);
+    void pushOn();
+    void spinWheels();
+    void recoverRollOver();
+};
+
+}  // namespace pw

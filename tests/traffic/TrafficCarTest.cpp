@@ -1,0 +1,170 @@
+// The path-following traffic car's look-ahead, restart and roll-over rules, and the switching of
+// distant cars by Load.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/kits/airig/AIRig.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "traffic/Load.h"
+#include "traffic/Traffic.h"
+
+namespace pw::test {
+namespace {
+
+class TrafficCarTest : public PhysicsTest {
+protected:
+    static constexpr float kFrame = 1.0f / 50;
+    void run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) world.step(kFrame);
+    }
+    // A car at the origin facing +Z. A marker's -right is its ray: yaw 90 looks straight ahead,
+    // 60 ahead and to the left (ray 2), 120 ahead and to the right (ray 3).
+    struct Car {
+        GameObject* root;
+        GameObject* ai;
+        Traffic* traffic;
+        AudioSource* audio;
+    };
+    Car car(const Vec3& at = {0, 0.5f, 0}) {
+        GameObject& root = object("Car", at);
+        root.setTag("traffic");
+        box(root, {2, 1, 4});
+        auto& audio = root.addComponent<AudioSource>();
+        audio.playOnAwake = false;
+        GameObject& ai = object("AI", {0, 0, 0}, &root);
+        ai.addComponent<AIRig>();
+        auto marker = [&](const char* name, float yaw) -> GameObject& {
+            GameObject& m = object(name, {0, 0, 2.5f}, &root);
+            m.transform().setLocalEulerAngles({0, yaw, 0});
+            return m;
+        };
+        GameObject& p1 = marker("Ray1", 90);
+        GameObject& p2 = marker("Ray2", 60);
+        GameObject& p3 = marker("Ray3", 120);
+        auto& t = root.addComponent<Traffic>();
+        t.AI = &ai;
+        t.raycastPoint = &p1;
+        t.raycastPoint2 = &p2;
+        t.raycastPoint3 = &p3;
+        t.horn = std::make_shared<AudioClip>(AudioClip{"horn", 1.2f});
+        return {&root, &ai, &t, &audio};
+    }
+};
+
+TEST_F(TrafficCarTest, PlayerAheadStopsAndHootsAtMostEveryThreeSeconds) {
+    Car c = car();
+    GameObject& player = boxObject("Player", {0, 0.5f, 2.5f + 4.9f + 0.5f}, {1, 1, 1});
+    player.setTag("Player");
+    run(0.1f);
+    EXPECT_FALSE(c.ai->activeSelf());
+    EXPECT_FALSE(c.traffic->isCarMoving);
+    EXPECT_EQ(c.audio->oneShotCount(), 1);
+    run(2.8f);
+    EXPECT_EQ(c.audio->oneShotCount(), 1);
+    run(0.4f);
+    EXPECT_EQ(c.audio->oneShotCount(), 2);
+}
+
+TEST_F(TrafficCarTest, DrivesOnOnlyTenSecondsAfterTheWayIsClear) {
+    Car c = car();
+    GameObject& player = boxObject("Player", {0, 0.5f, 6}, {1, 1, 1});
+    player.setTag("Player");
+    run(1);
+    ASSERT_FALSE(c.ai->activeSelf());
+    player.setActive(false);
+    run(9.8f);
+    EXPECT_FALSE(c.ai->activeSelf());
+    run(0.4f);
+    EXPECT_TRUE(c.ai->activeSelf());
+    EXPECT_TRUE(c.traffic->isCarMoving);
+}
+
+TEST_F(TrafficCarTest, OnlyTheFirstRayThatHitsCounts) {
+    Car c = car();
+    // Ray 1 meets a plain wall, ray 2 would meet the player: the car keeps driving.
+    boxObject("Wall", {0, 0.5f, 6}, {1, 1, 1});
+    GameObject& player = boxObject("Player", {-2, 0.5f, 5.96f}, {0.6f, 1, 0.6f});
+    player.setTag("Player");
+    LogCapture log;
+    run(1);
+    EXPECT_TRUE(c.ai->activeSelf());
+    EXPECT_FALSE(log.contains("Block Traffic"));
+    // Without the wall, ray 2 finds the player.
+    world.find("Wall")->setActive(false);
+    run(0.1f);
+    EXPECT_FALSE(c.ai->activeSelf());
+    EXPECT_TRUE(log.contains("Block Traffic"));
+    EXPECT_TRUE(log.contains("stop2"));
+}
+
+TEST_F(TrafficCarTest, WithoutARayPointNothingStopsTheCar) {
+    Car c = car();
+    c.traffic->raycastPoint = nullptr;
+    GameObject& player = boxObject("Player", {0, 0.5f, 4}, {1, 1, 1});
+    player.setTag("Player");
+    run(1);
+    EXPECT_TRUE(c.ai->activeSelf());
+}
+
+TEST_F(TrafficCarTest, RolledOverCarIsSetUprightKeepingItsHeading) {
+    struct Row {
+        float roll;
+        bool reset;
+    };
+    for (const Row row : {Row{90, true}, Row{180, true}, Row{60, false}, Row{300, false}}) {
+        World w;
+        GameObject& o = w.createObject("Car");
+        o.transform().setPosition({0, 0, 0});
+        o.transform().setEulerAngles({0, 30, row.roll});
+        o.addComponent<Traffic>();
+        for (int i = 0; i < 56; ++i) w.step(1.0f / 50);  // 1.12 s
+        const Vec3 e = o.transform().eulerAngles();
+        SCOPED_TRACE(row.roll);
+        if (row.reset) {
+            EXPECT_NEAR(o.transform().position().y, 3, 1e-3);
+            EXPECT_NEAR(e.y, 30, 1e-2);
+            EXPECT_NEAR(std::fmod(e.z + 180, 360) - 180, 0, 1e-2);
+        } else {
+            EXPECT_NEAR(o.transform().position().y, 0, 1e-3);
+        }
+    }
+}
+
+TEST_F(TrafficCarTest, LoadSwitchesCarsByDistanceAtWholeSecondPasses) {
+    GameObject& group = object("Cars", {0, 0, 0});
+    auto makeCar = [&](const char* name, float z) -> GameObject& {
+        GameObject& c = object(name, {0, 0, z}, &group);
+        c.addComponent<Traffic>();
+        object("AI", {0, 0, 0}, &c);
+        return c;
+    };
+    GameObject& nearCar = makeCar("Near", 10);
+    GameObject& edgeCar = makeCar("Edge", 50);  // exactly at the radius: off
+    GameObject& player = object("Player", {0, 0, 0});
+    player.setTag("Player");
+    auto& load = object("Loader", {0, 0, 0}).addComponent<Load>();
+    load.AICarPerent = &group;
+    load.distance = 50;
+    run(1.9f);
+    EXPECT_TRUE(edgeCar.findChild("AI")->activeSelf());  // untouched before the first pass at 2 s
+    run(0.2f);
+    EXPECT_EQ(nearCar.tag(), "traffic");
+    EXPECT_TRUE(nearCar.findChild("AI")->activeSelf());
+    EXPECT_TRUE(nearCar.getComponent<Traffic>()->enabled());
+    EXPECT_FALSE(edgeCar.findChild("AI")->activeSelf());
+    EXPECT_FALSE(edgeCar.getComponent<Traffic>()->enabled());
+    // Leaving the radius takes effect at the next pass, not at once.
+    player.transform().setPosition({0, 0, -45});
+    run(0.5f);
+    EXPECT_TRUE(nearCar.findChild("AI")->activeSelf());
+    run(0.6f);
+    EXPECT_FALSE(nearCar.findChild("AI")->activeSelf());
+    player.transform().setPosition({0, 0, 45});
+    run(1.0f);
+    EXPECT_TRUE(edgeCar.findChild("AI")->activeSelf());
+    EXPECT_TRUE(edgeCar.getComponent<Traffic>()->enabled());
+}
+
+}  // namespace
+}  // namespace pw::test

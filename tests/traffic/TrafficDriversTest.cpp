@@ -1,0 +1,244 @@
+// The kits traffic rides on (AI car driver, navigation agent) and the components that steer
+// them: the stop sensor and the navigation-agent car.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/kits/aidriver/AICarDriver.h"
+#include "platform/kits/aidriver/AntiRollBar.h"
+#include "platform/kits/navigation/NavMeshAgent.h"
+#include "platform/kits/navigation/NavMeshSurface.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "traffic/TrafficAI.h"
+#include "traffic/carStopScript.h"
+
+namespace pw::test {
+namespace {
+
+class TrafficDriversTest : public PhysicsTest {
+protected:
+    static constexpr float kFrame = 1.0f / 50;
+    void run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) world.step(kFrame);
+    }
+    void SetUp() override { world.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"}); }
+
+    // A 1200 kg box car on four wheels with the AI driver, facing +Z.
+    GameObject& wheeledCar(const Vec3& at) {
+        GameObject& car = object("AICar", at);
+        box(car, {2, 1, 4});
+        body(car, 1200);
+        WheelCollider* w[4];
+        int i = 0;
+        for (float x : {-0.9f, 0.9f})
+            for (float z : {1.4f, -1.4f}) {
+                GameObject& o = object("Wheel", {x, -0.3f, z}, &car);
+                w[i++] = &o.addComponent<WheelCollider>();
+            }
+        auto& bar = car.addComponent<AntiRollBar>();
+        bar.wheelL = w[0];
+        bar.wheelR = w[2];
+        car.addComponent<AICarDriver>();
+        return car;
+    }
+};
+
+TEST_F(TrafficDriversTest, AICarDriverFollowsItsRouteAndLetsGoWhenDisabled) {
+    ground(200);
+    GameObject& route = object("Route", {0, 0, 0});
+    object("P0", {0, 0, 30}, &route);
+    object("P1", {30, 0, 60}, &route);
+    GameObject& car = wheeledCar({0, 1.2f, 0});
+    auto* driver = car.getComponent<AICarDriver>();
+    driver->waypointContainer = &route;
+    driver->loop = false;
+    run(4);
+    EXPECT_EQ(driver->waypoints().size(), 2u);
+    EXPECT_EQ(driver->currentWaypoint(), 1);  // P0 passed
+    run(10);
+    // An open route ends at its last point, where the car pulls up.
+    EXPECT_LT(glm::length((car.transform().position() - Vec3(30, 0, 60)) * Vec3(1, 0, 1)), 8);
+    EXPECT_LT(glm::length(car.getComponent<Rigidbody>()->velocity()), 0.5f);
+    driver->setEnabled(false);
+    for (WheelCollider* w : car.getComponentsInChildren<WheelCollider>()) {
+        EXPECT_EQ(w->motorTorque, 0);
+        EXPECT_EQ(w->brakeTorque, 0);
+    }
+}
+
+TEST_F(TrafficDriversTest, StopSensorBrakesForTrafficWithinFifteenUnitsFromThreeSeconds) {
+    struct Row {
+        float gap;
+        bool brakes;
+    };
+    for (const Row r : {Row{14, true}, Row{16, false}}) {
+        SCOPED_TRACE(r.gap);
+        World w;
+        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+        GameObject& car = w.createObject("Car");
+        auto& driver = car.addComponent<AICarDriver>();
+        GameObject& point = w.createObject("Sensor", &car);
+        auto& sensor = car.addComponent<carStopScript>();
+        sensor.raycastPoint = &point;
+        GameObject& other = w.createObject("Other");
+        other.transform().setPosition({0, 0, r.gap + 0.5f});
+        other.setLayer(9);
+        other.addComponent<BoxCollider>();
+        for (int i = 0; i < 145; ++i) w.step(kFrame);  // 2.9 s: not tested yet
+        EXPECT_EQ(driver.brakePower, 0);
+        for (int i = 0; i < 10; ++i) w.step(kFrame);
+        EXPECT_EQ(driver.brakePower, r.brakes ? 500 : 0);
+        EXPECT_EQ(driver.engineTorque, r.brakes ? 0 : 600);
+        other.setActive(false);
+        for (int i = 0; i < 6; ++i) w.step(kFrame);
+        EXPECT_EQ(driver.brakePower, 0);
+        EXPECT_EQ(driver.engineTorque, 600);
+    }
+}
+
+TEST_F(TrafficDriversTest, RamByThePlayerShutsTheDriverOffForGood) {
+    ground();
+    GameObject& car = wheeledCar({0, 1.2f, 0});
+    GameObject& point = object("Sensor", {0, 0, 2.5f}, &car);
+    car.addComponent<carStopScript>().raycastPoint = &point;
+    GameObject& player = boxObject("Player", {0, 1, -8}, {2, 1, 2});
+    player.setTag("Player");
+    body(player, 1500).setVelocity({0, 0, 10});
+    run(2);
+    auto* driver = car.getComponent<AICarDriver>();
+    EXPECT_FALSE(driver->enabled());
+    EXPECT_FALSE(car.getComponent<AntiRollBar>()->enabled());
+    run(3);
+    EXPECT_FALSE(driver->enabled());
+}
+
+class NavigationTest : public TrafficDriversTest {
+protected:
+    // A 60 x 60 road slab, top at y = 0, with the surface built from it alone.
+    void road() {
+        GameObject& r = boxObject("Road", {0, -0.5f, 0}, {60, 1, 60});
+        object("Nav", {0, 0, 0}).addComponent<NavMeshSurface>().roads = {&r};
+    }
+    // A kinematic car on the agent with TrafficAI looping waypoints.
+    GameObject& agentCar(const Vec3& at, GameObject& waypoints) {
+        GameObject& car = object("AgentCar", at);
+        box(car, {2, 1, 4});
+        body(car, 1000).isKinematic = true;
+        auto& horn = car.addComponent<AudioSource>();
+        horn.playOnAwake = false;
+        horn.clip = std::make_shared<AudioClip>(AudioClip{"horn", 1.2f});
+        car.addComponent<NavMeshAgent>().baseOffset = 0.5f;
+        auto& ai = car.addComponent<TrafficAI>();
+        ai.waypointsPerent = &waypoints;
+        return car;
+    }
+};
+
+TEST_F(NavigationTest, AgentWalksTheMeshToItsDestination) {
+    road();
+    GameObject& walker = object("Walker", {-20, 0, -20});
+    auto& agent = walker.addComponent<NavMeshAgent>();
+    agent.speed = 5;
+    agent.setDestination({20, 0, 20});
+    run(0.1f);
+    EXPECT_GT(glm::length(agent.desiredVelocity()), 4.9f);
+    EXPECT_GT(world.findObjectOfType<NavMeshSurface>()->polygonCount(), 0);
+    run(14);
+    EXPECT_LT(glm::length(walker.transform().position() - Vec3(20, 0, 20)), 0.6f);
+    EXPECT_NEAR(walker.transform().position().y, 0, 0.3f);
+    agent.setSpeed(0);
+    agent.setDestination({-20, 0, -20});
+    run(1);
+    EXPECT_LT(glm::length(walker.transform().position() - Vec3(20, 0, 20)), 0.6f);
+}
+
+TEST_F(NavigationTest, AgentOffTheMeshIsALoadWarningNamingIt) {
+    road();
+    LogCapture log;
+    object("Stray", {200, 0, 0}).addComponent<NavMeshAgent>().setDestination({0, 0, 0});
+    run(0.1f);
+    EXPECT_TRUE(log.contains("NavMeshAgent on Stray cannot reach the navigation mesh"));
+    EXPECT_NEAR(world.find("Stray")->transform().position().x, 200, 1e-4);
+}
+
+TEST_F(NavigationTest, WaypointIsPassedInsideTheRadiusOnly) {
+    struct Row {
+        float distance;
+        int expect;
+    };
+    for (const Row r : {Row{40, 0}, Row{39.9f, 1}}) {
+        SCOPED_TRACE(r.distance);
+        World w;
+        GameObject& list = w.createObject("Waypoints");
+        w.createObject("W0", &list).transform().setPosition({0, 7, r.distance});
+        w.createObject("W1", &list).transform().setPosition({0, 0, 100});
+        GameObject& car = w.createObject("Car");
+        auto& ai = car.addComponent<TrafficAI>();
+        ai.waypointsPerent = &list;
+        w.step(kFrame);
+        EXPECT_EQ(ai.currentWaypoint, r.expect);
+    }
+}
+
+TEST_F(NavigationTest, LoopingCarWrapsAndCountsALapAndStopsForThePlayer) {
+    road();
+    GameObject& list = object("Waypoints", {0, 0, 0});
+    object("W0", {0, 0, 20}, &list);
+    object("W1", {20, 0, 0}, &list);
+    GameObject& car = agentCar({0, 0.5f, -20}, list);
+    auto* ai = car.getComponent<TrafficAI>();
+    ai->nextWaypointPassRadius = 3;
+    run(20);
+    EXPECT_GE(ai->lap, 1);
+    EXPECT_GE(ai->totalWaypointPassed, 2);
+}
+
+TEST_F(NavigationTest, CarStopsAndHootsForThePlayerAheadButNotForAWall) {
+    road();
+    // Two lanes: the player ahead of one car, a plain wall ahead of the other.
+    struct Lane {
+        float x;
+        const char* tag;
+        GameObject* car = nullptr;
+    };
+    Lane lanes[] = {{-10, "Player"}, {10, "Untagged"}};
+    for (Lane& l : lanes) {
+        GameObject& list = object(std::string("Waypoints") + l.tag, {0, 0, 0});
+        object("W0", {l.x, 0, 28}, &list);
+        l.car = &agentCar({l.x, 0.5f, -25}, list);
+        GameObject& point = object("Look", {0, 0.5f, 2.5f}, l.car);
+        point.transform().setLocalEulerAngles({0, 90, 0});
+        l.car->getComponent<TrafficAI>()->raycastPoint = &point;
+        boxObject(std::string("Obstacle") + l.tag, {l.x, 1, 10}, {4, 2, 1}).setTag(l.tag);
+    }
+    run(6);
+    const float stopped = lanes[0].car->transform().position().z;
+    EXPECT_LT(stopped, 10 - 0.5f - 2.5f - 25 + 8);  // it stopped within a braking distance of first sight
+    EXPECT_TRUE(lanes[0].car->getComponent<AudioSource>()->isPlaying());
+    EXPECT_EQ(lanes[0].car->getComponent<NavMeshAgent>()->speed, 0);
+    run(1);
+    EXPECT_NEAR(lanes[0].car->transform().position().z, stopped, 0.05f);
+    EXPECT_GT(lanes[1].car->transform().position().z, 2);  // drove on up to the wall
+    EXPECT_FALSE(lanes[1].car->getComponent<AudioSource>()->isPlaying());
+}
+
+TEST_F(NavigationTest, CutSceneCarParksAndSwitchesItsAgentOffTwoSecondsLater) {
+    road();
+    GameObject& list = object("Waypoints", {0, 0, 0});
+    object("W0", {0, 0, 0}, &list);
+    GameObject& car = agentCar({0, 0.5f, -10}, list);
+    auto* ai = car.getComponent<TrafficAI>();
+    ai->isIfCutScene = true;
+    ai->nextWaypointPassRadius = 3;
+    auto* agent = car.getComponent<NavMeshAgent>();
+    for (int i = 0; i < 500 && !ai->isCarActive; ++i) world.step(kFrame);
+    ASSERT_TRUE(ai->isCarActive);
+    EXPECT_EQ(ai->lap, 0);
+    run(1.9f);
+    EXPECT_TRUE(agent->enabled());
+    run(0.2f);
+    EXPECT_FALSE(agent->enabled());
+}
+
+}  // namespace
+}  // namespace pw::test
