@@ -426,9 +426,9 @@ private:
         objects.push_back(Json{{"name", "TimeTrialText"},
                                {"layer", "UI"},
                                {"components", Json::array({Json{{"type", "RectTransform"},
-                                                                {"fields", {{"anchorMin", Json::array({0.5, 1})},
-                                                                            {"anchorMax", Json::array({0.5, 1})},
-                                                                            {"position", Json::array({0, -40})},
+                                                                {"fields", {{"anchorMin", Json::array({0.5, 0})},
+                                                                            {"anchorMax", Json::array({0.5, 0})},
+                                                                            {"position", Json::array({0, 40})},
                                                                             {"size", Json::array({240, 50})}}}},
                                                            Json{{"type", "Text"},
                                                                 {"fields", {{"text", ""}, {"fontSize", 36}, {"color", "#ffffff"}}}}})}});

@@ -73,7 +73,7 @@ std::filesystem::path contentFrom(const std::string& given, const std::filesyste
 struct RunOutputs {
     std::ofstream record, trace;
     std::unique_ptr<TraceWriter> traceWriter;
-    uint64_t lastHash = 0;
+    uint64_t runHash = 0;  // over every frame's digest, in order
 };
 
 // Opens the outputs a run was asked for; an error message when one cannot be written.
@@ -92,7 +92,7 @@ std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOut
     if (!withHash && !outputs.traceWriter) return std::nullopt;
     runner.onFrame([&outputs](World& world) {
         const FrameDigest d = digestWorld(world);
-        outputs.lastHash = d.hash;
+        outputs.runHash = (outputs.runHash ^ d.hash) * 0x9E3779B97F4A7C15ull + d.frame;
         if (outputs.traceWriter) outputs.traceWriter->add(d);
     });
     return std::nullopt;
@@ -258,7 +258,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     const int status = runner.run(script);
     if (status != kScriptError && world) {
         narrator.finish(*world);
-        out << "state hash " << hexHash(outputs.lastHash) << "\n";
+        out << "state hash " << hexHash(outputs.runHash) << "\n";
     }
     return status;
 }
