@@ -51,6 +51,7 @@ bool isRecordedAction(const CommandBody& body) {
             else
                 return std::is_same_v<C, cmd::PrefsSet> || std::is_same_v<C, cmd::PrefsDelete> ||
                        std::is_same_v<C, cmd::Start> || std::is_same_v<C, cmd::Click> || std::is_same_v<C, cmd::Tap> ||
+                       std::is_same_v<C, cmd::Pointer> ||
                        std::is_same_v<C, cmd::Hold> || std::is_same_v<C, cmd::Release> ||
                        std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
                        std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
@@ -84,6 +85,13 @@ Runner::~Runner() {
 }
 
 void Runner::recordTo(std::ostream& out) { recorder_ = std::make_unique<Recorder>(out); }
+
+void Runner::recordPointer(bool down, Vec2 point) {
+    if (recorder_ && world_)
+        recorder_->action(std::string("pointer ") + (down ? "down " : "up ") + exactFloat(point.x) + " " +
+                              exactFloat(point.y),
+                          world_->input());
+}
 
 void Runner::fail(int status, std::string message) {
     throw Failure{status, std::move(message)};
@@ -193,6 +201,12 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::Release& c) { release(c); },
                    [&](const cmd::Tilt& c) { world_->input().setTilt(c.tilt); },
                    [&](const cmd::Tap& c) { tap(c); },
+                   [&](const cmd::Pointer& c) {
+                       if (c.down)
+                           pointer_.down(*world_, c.point);
+                       else
+                           pointer_.up(*world_, c.point);
+                   },
                    [&](const cmd::Call& c) { call(c); },
                    [&](const cmd::Set& c) { set(c); },
                    [&](const cmd::Move& c) { move(c); },

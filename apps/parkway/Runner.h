@@ -15,6 +15,7 @@
 #include "Autopilot.h"
 #include "platform/core/Weak.h"
 #include "Script.h"
+#include "platform/ui/PointerPress.h"
 #include "platform/core/Log.h"
 
 namespace pw {
@@ -68,6 +69,8 @@ public:
     void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
+    // A press or lift that a host (the window) delivered itself, for the recording.
+    void recordPointer(bool down, Vec2 point);
     // The host's hook after every frame (a window draws it and reads its events); returning
     // false stops the run there, as passed.
     void onHostFrame(std::function<bool(World&)> hook) { hostFrame_ = std::move(hook); }
@@ -149,6 +152,7 @@ private:
     std::function<bool(World&)> hostFrame_;
     bool keepPlaying_ = false;
     bool stopRequested_ = false;  // stop() or the host's frame hook ended the run
+    PointerPress pointer_;        // the finger of `pointer down|up`
     uint64_t expectationsHeld_ = 0;
     std::vector<PendingKey> pendingKeys_;
     std::map<std::string, Weak<Button>, std::less<>> held_;  // `hold` target -> the Button its finger is on

@@ -60,6 +60,10 @@ struct Tilt {
 struct Tap {
     Vec2 point{0, 0};  // reference-screen pixels, origin top left
 };
+struct Pointer {
+    bool down = true;  // false: the finger comes up
+    Vec2 point{0, 0};  // reference-screen pixels, origin top left
+};
 struct Call {
     Target target;
     std::string operation;
@@ -134,7 +138,7 @@ struct ExpectLog {
 
 using CommandBody =
     std::variant<cmd::PrefsSet, cmd::PrefsDelete, cmd::Start, cmd::Frames, cmd::Seconds, cmd::KeyPress, cmd::Axis,
-                 cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Tap, cmd::Call, cmd::Set, cmd::Move, cmd::Background,
+                 cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Tap, cmd::Pointer, cmd::Call, cmd::Set, cmd::Move, cmd::Background,
                  cmd::ExpectPref, cmd::ExpectActive, cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene,
                  cmd::ExpectPosition, cmd::ExpectTimeScale, cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis,
                  cmd::ExpectClickable, AdCommand, cmd::Drive, GuiExpect>;

@@ -254,6 +254,18 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
                                      " lies off the screen (x from 0 to 1280, y from 0 to 720)");
         return cmd::Tap{Vec2(static_cast<float>(x), static_cast<float>(y))};
     }
+    if (name == "pointer") {
+        // What a window recording writes: a press and, frames later, its lift.
+        Args a(tokens, "pointer down|up X Y");
+        a.count(3, 3);
+        if (a.text(0) != "down" && a.text(0) != "up")
+            throw ScriptError(0, "expected down or up, got \"" + a.text(0) + "\"");
+        const double x = a.number(1, "x"), y = a.number(2, "y");
+        if (x < 0 || x > 1280 || y < 0 || y > 720)
+            throw ScriptError(0, "pointer " + a.text(1) + " " + a.text(2) +
+                                     " lies off the screen (x from 0 to 1280, y from 0 to 720)");
+        return cmd::Pointer{a.text(0) == "down", Vec2(static_cast<float>(x), static_cast<float>(y))};
+    }
     if (name == "call") {
         Args a(tokens, "call TARGET OPERATION [INT]");
         a.count(2, 3);

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "window/SoundMixer.h"
 #include "window/Window.h"
+#include "window/WindowInput.h"
 
 namespace pw::runner {
 namespace {
@@ -32,6 +33,8 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
     std::unique_ptr<Window> window = openWindow(1280, 720, true);
     if (!window) return kScriptError;
     SoundMixer sound;
+    // A recording holds the mouse's presses as the runner's own `pointer` commands.
+    window->input().onPointer([&runner](bool down, Vec2 point) { runner.recordPointer(down, point); });
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     auto last = Clock::now();

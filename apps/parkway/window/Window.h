@@ -39,6 +39,7 @@ public:
     std::vector<unsigned char> readPixels() const;
     bool writePng(const std::filesystem::path& file) const;
     void setInspectorOpen(bool open) { inspectorOpen_ = open; }
+    WindowInput& input() { return *input_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -59,18 +59,12 @@ void WindowInput::pointer(World& world, float x, float y, bool down, float windo
             }
     }
     const Vec2 p = render::ReferenceScreen::fit(windowWidth, windowHeight).toReference({x, y});
-    // The touch rule: the topmost raycast target takes the press, and passes it to its button.
-    Button* under = PointerInput::raycast(world, p).button;
-    if (down) {
-        pressed_ = under;
-        if (under) under->pointerDown();
-        return;
-    }
-    if (Button* b = pressed_.get()) {
-        b->pointerUp();
-        if (b == under) b->click();
-    }
-    pressed_ = nullptr;
+    if (!down && !press_.isDown()) return;
+    if (pointerHook_) pointerHook_(down, p);
+    if (down)
+        press_.down(world, p);
+    else
+        press_.up(world, p);
 }
 
 void WindowInput::apply(World& world) {

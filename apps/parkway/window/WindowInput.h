@@ -7,9 +7,11 @@
 // held with the mouse; releasing over the same button clicks it.
 #include <SDL_scancode.h>
 
+#include <functional>
 #include <set>
 
-#include "platform/core/Weak.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PointerPress.h"
 
 namespace pw {
 class World;
@@ -24,12 +26,16 @@ public:
     void pointer(World& world, float x, float y, bool down, float windowWidth, float windowHeight);
     // Before each frame: keys, axes and the eased tilt.
     void apply(World& world);
+    // Told of every press and lift on the retained UI, at its reference-screen point (a
+    // recording writes them down).
+    void onPointer(std::function<void(bool down, Vec2 point)> hook) { pointerHook_ = std::move(hook); }
 
 private:
     std::set<SDL_Scancode> held_;
     float tilt_ = 0;
     bool driving_ = false;
-    Weak<Button> pressed_;
+    PointerPress press_;
+    std::function<void(bool, Vec2)> pointerHook_;
 };
 
 }  // namespace pw::runner

@@ -1,0 +1,67 @@
+// A game played through the window's mouse and keyboard and recorded replays, as a scenario
+// script, to the same frames: this is how a bug seen in the window becomes a test.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Runner.h"
+#include "ScriptParser.h"
+#include "StateHash.h"
+#include "platform/core/World.h"
+#include "platform/ui/PointerInput.h"
+#include "window/WindowInput.h"
+
+namespace pw::runner {
+namespace {
+
+TEST(WindowRecording, AGamePlayedInTheWindowReplaysToTheSameFrames) {
+    RunOptions options;
+    options.content = PARKWAY_CONTENT_DIR;
+    options.seed = 3;
+    std::ostringstream err, recording, played;
+    Runner runner(options, err);
+    runner.recordTo(recording);
+    TraceWriter trace(played);
+    runner.onFrame([&](World& w) { trace.add(digestWorld(w)); });
+
+    // The player, as the window would deliver them between frames: closes the daily reward,
+    // presses Play and Career, and holds the up arrow a while.
+    WindowInput input;
+    input.onPointer([&](bool down, Vec2 p) { runner.recordPointer(down, p); });
+    auto clickOn = [&](World& w, const char* path, uint64_t frame, uint64_t at) {
+        const GameObject* target = w.find(path, true);
+        if (!target || (frame != at && frame != at + 2)) return;
+        const Vec2 p = PointerInput::centreOf(*target);
+        input.pointer(w, p.x, p.y, frame == at, 1280, 720);  // the window at the reference size
+    };
+    runner.onHostFrame([&](World& w) {
+        const uint64_t f = w.frameCount();
+        clickOn(w, "Canvas/DailyReward/Close", f, 320);
+        clickOn(w, "Canvas/PlayScreen/Play", f, 330);
+        clickOn(w, "Canvas/ModeScreen/Career", f, 340);
+        if (f == 350) input.key(SDL_SCANCODE_UP, true);
+        if (f == 380) input.key(SDL_SCANCODE_UP, false);
+        input.apply(w);
+        return f < 400;
+    });
+    runner.setKeepPlaying(true);
+    ASSERT_EQ(runner.run(parseScript("start 0\n", "window")), kPassed) << err.str();
+    ASSERT_TRUE(runner.world()->find("Canvas/LevelScreen", true)->activeInHierarchy())
+        << "the clicks did not reach the level list\n" << recording.str();
+    EXPECT_NE(recording.str().find("pointer down "), std::string::npos) << recording.str();
+    EXPECT_NE(recording.str().find("key UpArrow down"), std::string::npos) << recording.str();
+
+    RunOptions replayOptions = options;
+    std::ostringstream replayErr, replayed;
+    Runner replay(replayOptions, replayErr);
+    TraceWriter replayTrace(replayed);
+    replay.onFrame([&](World& w) { replayTrace.add(digestWorld(w)); });
+    ASSERT_EQ(replay.run(parseScript(recording.str(), "recorded.scn")), kPassed) << replayErr.str() << recording.str();
+
+    std::istringstream a(played.str()), b(replayed.str());
+    const auto diff = compareTraces(readTrace(a), readTrace(b));
+    EXPECT_EQ(diff, std::nullopt) << "frame " << diff->frame << ": " << diff->what << "\n" << recording.str();
+}
+
+}  // namespace
+}  // namespace pw::runner
