@@ -79,6 +79,7 @@ struct LevelSpec {
     std::vector<P> route;
     bool reverseParking = false, fences = false, timeTrial = false;
     double clock = 200;
+    std::optional<P> bay;  // width and depth of the parking bay; the template's 6 x 7 otherwise
     std::vector<Water> water;
 };
 
@@ -119,7 +120,7 @@ LevelSpec readLevel(const Json& j, const std::string& where, const Reader& r) {
     if (!j.is_object()) r.fail(where, "expected a level object");
     static const std::vector<std::string> known = {"//",    "index",  "file",     "objective",      "cleared",
                                                    "route", "fences", "timeTrial", "reverseParking", "water",
-                                                   "clock", "release", "groundColor"};
+                                                   "clock", "release", "groundColor", "bay"};
     for (const auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
     LevelSpec s;
@@ -148,6 +149,12 @@ LevelSpec readLevel(const Json& j, const std::string& where, const Reader& r) {
     if (j.contains("timeTrial")) s.timeTrial = r.flag(j["timeTrial"], where + "/timeTrial");
     if (j.contains("reverseParking")) s.reverseParking = r.flag(j["reverseParking"], where + "/reverseParking");
     if (j.contains("clock")) s.clock = r.number(j["clock"], where + "/clock");
+    if (j.contains("bay")) {
+        s.bay = r.point(j["bay"], where + "/bay");
+        // Narrower than a bike's wheelbase cannot be parked in; wider than the road is no bay.
+        if (s.bay->x < 3 || s.bay->x > 10 || s.bay->z < 3 || s.bay->z > 12)
+            r.fail(where + "/bay", "expected a bay from 3 x 3 to 10 x 12");
+    }
     if (j.contains("release")) s.release = r.text(j["release"], where + "/release");
     if (j.contains("groundColor")) s.groundColor = r.text(j["groundColor"], where + "/groundColor");
     if (j.contains("water")) {
@@ -373,6 +380,15 @@ private:
                                            {"type", "FinalDestination"},
                                            {"fields", {{"gameManagerScript", ref("Level/GameController", "GameControllerScript")},
                                                        {"reverseParking", s_.reverseParking}}}}});
+        if (s_.bay) {
+            // A tighter bay: the volume the vehicle must stay in and the paint that shows it.
+            d["overrides"].push_back(Json{{"path", "Destination"},
+                                          {"type", "BoxCollider"},
+                                          {"fields", {{"size", vec3(s_.bay->x, 3, s_.bay->z)}}}});
+            d["overrides"].push_back(Json{{"path", "Destination/Pad"},
+                                          {"type", "Renderer"},
+                                          {"fields", {{"size", vec3(s_.bay->x, 1, s_.bay->z)}}}});
+        }
         objects.push_back(std::move(d));
         objects.push_back(Json{{"name", "GroundMarker"},
                                {"transform", {{"position", vec3(at.x, 0.15, at.z)}}},

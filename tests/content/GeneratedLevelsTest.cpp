@@ -30,6 +30,8 @@ TEST(GeneratedLevels, ABadDescriptionNamesTheFieldAtFault) {
          "level-specs.json at /levels/0/fence: unknown key"},
         {"file outside scenes", R"({"index": 5, "objective": "o", "cleared": "c", "file": "../x.json", "route": [[0, 0], [0, 50]]})",
          "level-specs.json at /levels/0/file: expected a file under scenes/"},
+        {"bay too tight", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 50]], "bay": [2, 6]})",
+         "level-specs.json at /levels/0/bay: expected a bay from 3 x 3 to 10 x 12"},
         {"not a number", R"({"index": 5, )" + ok + R"(, "route": [[0, "far"], [0, 50]]})",
          "level-specs.json at /levels/0/route/0/1: expected a number"},
     };
@@ -47,13 +49,14 @@ TEST(GeneratedLevels, ABadDescriptionNamesTheFieldAtFault) {
 TEST(GeneratedLevels, ARouteBecomesRoadsCheckpointsAndABay) {
     const auto files = generateLevels(
         R"({"levels": [{"index": 5, "objective": "Go", "cleared": "Done", "file": "scenes/x.json",
-            "route": [[0, 0], [0, 50], [30, 80], [30, 130]], "reverseParking": true}]})",
+            "route": [[0, 0], [0, 50], [30, 80], [30, 130]], "reverseParking": true, "bay": [4.5, 5.5]}]})",
         "spec");
     ASSERT_EQ(files.size(), 1u);
     const std::string& scene = files.at("scenes/x.json");
     for (const char* part : {"\"name\": \"Road3\"", "\"name\": \"Bend2\"", "\"name\": \"Checkpoint2\"", "\"reverseParking\": true",
                              "\"text\": \"Go\"", "\"text\": \"Done\"", "\"tag\": \"FallDetector\"",
-                             "\"type\": \"ResetBike\"", "\"name\": \"ResetPoint4\"", "\"resetParent\""})
+                             "\"type\": \"ResetBike\"", "\"name\": \"ResetPoint4\"", "\"resetParent\"",
+                             "\"path\": \"Destination/Pad\"", "\"size\": [4.5, 3, 5.5]"})
         EXPECT_NE(scene.find(part), std::string::npos) << part;
     EXPECT_EQ(scene.find("Checkpoint3"), std::string::npos);
     EXPECT_EQ(scene.find("ResetPoint5"), std::string::npos);
