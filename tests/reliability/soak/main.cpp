@@ -3,7 +3,7 @@
 // when the run itself fails. Usage:
 //   parkway_soak [--minutes N] [--max-growth-mib M] [--setup FILE] [--loop FILE]
 //                [--content DIR] [--fps N] [--samples]
-// The setup script runs once (default: level 6 on a bike, past its start dialogue); the loop
+// The setup script runs once (default: traffic level 8 on a bike, past its start dialogue); the loop
 // script (default: the autopilot drives the route, then the level is loaded again) is repeated
 // until N game minutes have run, so it must run frames. Any level: give --setup/--loop.
 #include <unistd.h>
@@ -24,20 +24,21 @@
 
 namespace {
 
-// Level 6 driven by the runner's autopilot along its route to the bay; each lap reloads the
-// level, so a day of game time also loads and unloads it about 1,100 times.
+// Traffic level 8 driven by the runner's autopilot along its route to the bay, through the
+// generated and path-following cars, the signals and the agents; each lap reloads the level, so
+// a day of game time also loads and unloads it about 1,400 times.
 constexpr const char* kSetup =
     "prefs SelectedVehicle 1\n"
-    "prefs LevelsClearedAmature 6\n"
-    "start 6\n"
+    "prefs LevelsClearedAmature 8\n"
+    "start 8\n"
     "seconds 1\n"
     "click Level/Canvas/ControlDialogue/ButtonsButton\n"
     "seconds 1\n";
 constexpr const char* kLoop =
     "drive route\n"
-    "seconds 75\n"
+    "seconds 60\n"
     "drive off\n"
-    "call @GameControllerScript gotolevel5 6\n"
+    "call @GameControllerScript gotolevel5 8\n"
     "seconds 1\n"
     "click Level/Canvas/ControlDialogue/ButtonsButton\n"
     "seconds 1\n";
