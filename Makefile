@@ -11,7 +11,7 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j$(JOBS)
 
-# WINDOW=1 plays in a window: mouse, keyboard, sound, F1 inspector.
+# WINDOW=1 plays in a window: mouse, keyboard, sound, F1 debug panel.
 play: build
 	build/$(PRESET)/parkway play --content content $(if $(filter 1,$(WINDOW)),--window)
 

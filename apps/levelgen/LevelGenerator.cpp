@@ -73,7 +73,7 @@ struct Water {
     double width = 0, depth = 0;
 };
 
-struct LevelSpec {
+struct LevelDescription {
     int index = 0;
     std::string file, comment, objective, cleared, release, groundColor = "#4a6a3a";
     std::vector<P> route;
@@ -85,9 +85,9 @@ struct LevelSpec {
 
 class Reader {
 public:
-    Reader(const std::string& specName) : name_(specName) {}
+    Reader(const std::string& descriptionName) : name_(descriptionName) {}
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw SpecError(name_ + " at " + where + ": " + what);
+        throw DescriptionError(name_ + " at " + where + ": " + what);
     }
     const Json& need(const Json& o, const std::string& key, const std::string& where) const {
         if (!o.contains(key)) fail(where, "\"" + key + "\" is required");
@@ -116,14 +116,14 @@ private:
     std::string name_;
 };
 
-LevelSpec readLevel(const Json& j, const std::string& where, const Reader& r) {
+LevelDescription readLevel(const Json& j, const std::string& where, const Reader& r) {
     if (!j.is_object()) r.fail(where, "expected a level object");
     static const std::vector<std::string> known = {"//",    "index",  "file",     "objective",      "cleared",
                                                    "route", "fences", "timeTrial", "reverseParking", "water",
                                                    "clock", "release", "groundColor", "bay"};
     for (const auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
-    LevelSpec s;
+    LevelDescription s;
     const Json& index = r.need(j, "index", where);
     if (!index.is_number_integer() || index.get<int>() < 1 || index.get<int>() > 99)
         r.fail(where + "/index", "expected a build index from 1 to 99");
@@ -173,7 +173,7 @@ LevelSpec readLevel(const Json& j, const std::string& where, const Reader& r) {
 
 class LevelBuilder {
 public:
-    explicit LevelBuilder(const LevelSpec& s) : s_(s) {
+    explicit LevelBuilder(const LevelDescription& s) : s_(s) {
         for (size_t i = 0; i + 1 < s.route.size(); ++i) dirs_.push_back(unit(s.route[i + 1] - s.route[i]));
     }
 
@@ -470,7 +470,7 @@ private:
         return Json{{"instance", "prefabs/level-template.json"}, {"name", "Level"}, {"overrides", std::move(overrides)}};
     }
 
-    const LevelSpec& s_;
+    const LevelDescription& s_;
     std::vector<P> dirs_;
 };
 
@@ -536,22 +536,22 @@ std::string sceneText(const Json& scene) {
 
 }  // namespace
 
-std::map<std::string, std::string> generateLevels(const std::string& specText, const std::string& specName) {
-    const Reader r(specName);
-    Json spec;
+std::map<std::string, std::string> generateLevels(const std::string& descriptionText, const std::string& descriptionName) {
+    const Reader r(descriptionName);
+    Json description;
     try {
-        spec = Json::parse(specText);
+        description = Json::parse(descriptionText);
     } catch (const Json::parse_error& e) {
-        throw SpecError(specName + ": invalid JSON: " + e.what());
+        throw DescriptionError(descriptionName + ": invalid JSON: " + e.what());
     }
-    if (!spec.is_object() || !spec.contains("levels") || !spec["levels"].is_array())
+    if (!description.is_object() || !description.contains("levels") || !description["levels"].is_array())
         r.fail("/levels", "expected a list of levels");
     std::map<std::string, std::string> files;
     std::map<int, bool> indices;
-    const Json& levels = spec["levels"];
+    const Json& levels = description["levels"];
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string where = "/levels/" + std::to_string(i);
-        const LevelSpec level = readLevel(levels[i], where, r);
+        const LevelDescription level = readLevel(levels[i], where, r);
         if (indices[level.index]) r.fail(where + "/index", "build index " + std::to_string(level.index) + " is described twice");
         indices[level.index] = true;
         if (files.count(level.file)) r.fail(where + "/file", "\"" + level.file + "\" is described twice");
@@ -561,13 +561,13 @@ std::map<std::string, std::string> generateLevels(const std::string& specText, c
 }
 
 std::vector<std::string> runGenerator(const std::filesystem::path& content, bool check) {
-    const std::filesystem::path specPath = content / "level-specs.json";
-    std::ifstream in(specPath, std::ios::binary);
-    if (!in) throw SpecError(specPath.string() + ": cannot be read");
+    const std::filesystem::path descriptionPath = content / "level-routes.json";
+    std::ifstream in(descriptionPath, std::ios::binary);
+    if (!in) throw DescriptionError(descriptionPath.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> touched;
-    for (const auto& [file, scene] : generateLevels(text.str(), "level-specs.json")) {
+    for (const auto& [file, scene] : generateLevels(text.str(), "level-routes.json")) {
         const std::filesystem::path out = content / file;
         std::ifstream old(out, std::ios::binary);
         std::stringstream oldText;
@@ -577,7 +577,7 @@ std::vector<std::string> runGenerator(const std::filesystem::path& content, bool
         if (check) continue;
         std::ofstream write(out, std::ios::binary | std::ios::trunc);
         write << scene;
-        if (!write) throw SpecError(out.string() + ": cannot be written");
+        if (!write) throw DescriptionError(out.string() + ": cannot be written");
     }
     return touched;
 }

@@ -1,4 +1,4 @@
-// parkway-levelgen [--check] [CONTENT]: writes the scenes that content/level-specs.json
+// parkway-levelgen [--check] [CONTENT]: writes the scenes that content/level-routes.json
 // describes, or with --check only says which shipped files are not its output (status 1).
 #include <iostream>
 #include <string>
@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
         const auto files = pw::levelgen::runGenerator(content, check);
         for (const auto& f : files) std::cout << (check ? "differs: " : "wrote: ") << f << "\n";
         if (check && !files.empty()) {
-            std::cerr << "parkway-levelgen: the scenes above are not what level-specs.json describes; run parkway-levelgen\n";
+            std::cerr << "parkway-levelgen: the scenes above are not what level-routes.json describes; run parkway-levelgen\n";
             return 1;
         }
         return 0;
-    } catch (const pw::levelgen::SpecError& e) {
+    } catch (const pw::levelgen::DescriptionError& e) {
         std::cerr << "parkway-levelgen: " << e.what() << "\n";
         return 2;
     }

@@ -153,7 +153,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     CLI::App* play =
         app.add_subcommand("play", "Play the built-in demo headless and tell what happens (menu, level, outcome)");
     addCommon(*play, playOpts);
-    play->add_flag("--window", playWindow, "Play the game in a window (mouse, keyboard, sound; F1 inspector)");
+    play->add_flag("--window", playWindow, "Play the game in a window (mouse, keyboard, sound; F1 debug panel)");
     TreeOptions treeOpts;
     std::string treeContent;
     CLI::App* tree = app.add_subcommand("tree", "Print the object tree of a scene: names, tags, components");
@@ -165,8 +165,8 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     shot->add_option("SCRIPT", scriptPath, "Scenario script")->required();
     shot->add_option("--out", shotOut, "PNG file to write")->required();
     shot->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
-    bool shotInspector = false;
-    shot->add_flag("--inspector", shotInspector, "Show the F1 inspector in the picture");
+    bool shotDebugPanel = false;
+    shot->add_flag("--debug-panel", shotDebugPanel, "Show the F1 debug panel in the picture");
     addCommon(*shot, shotOpts);
 
     if (auto status = checkCommandWord(app, argc, argv, err)) return *status;
@@ -214,7 +214,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << "parkway: " << printable(*problem) << "\n";
             return kScriptError;
         }
-        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight, shotInspector);
+        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight, shotDebugPanel);
         if (runWindow) return window->play(runner, script, false);
         const int status = runner.run(script);
         if (status == kPassed) {

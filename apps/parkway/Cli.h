@@ -17,10 +17,10 @@ public:
     // Plays the script in a window at its own pace. keepPlaying: after the last command the
     // game goes on until the window is closed or the game quits.
     virtual int play(Runner& runner, const Script& script, bool keepPlaying) = 0;
-    // Plays the script offscreen and writes its last frame to out as a PNG, with the inspector
+    // Plays the script offscreen and writes its last frame to out as a PNG, with the debug panel
     // open when asked.
     virtual int shot(Runner& runner, const Script& script, const std::filesystem::path& out, int width, int height,
-                     bool inspector) = 0;
+                     bool debugPanel) = 0;
 };
 
 // Returns the process exit status. Usage errors give 2, like script errors.

@@ -74,16 +74,16 @@ const std::vector<Shot> kShots = {
                "click Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n",
      checkDriving},
     {"Level2", "start 2\nseconds 1\nclick Level/Canvas/ControlDialogue/ButtonsButton\nseconds 2\n", checkDriving},
-    {"InspectorOverALevel", "start 2\nseconds 1\n",
+    {"DebugPanelOverALevel", "start 2\nseconds 1\n",
      [](const Picture& p) {
          const Rgb title = p.mean({20, 14, 400, 10});
-         EXPECT_GT(title.b, title.r + 30) << "the inspector's title bar, top left";
+         EXPECT_GT(title.b, title.r + 30) << "the debug panel's title bar, top left";
          EXPECT_GT(p.share({15, 30, 440, 250}, nearWhite), 0.005) << "its lines of text";
          // The level goes on beside it.
          const Rgb sky = p.mean({700, 5, 300, 30});
          EXPECT_GT(sky.b, sky.r + 30);
      },
-     {"--inspector"}},
+     {"--debug-panel"}},
 };
 
 class ShotPictures : public ::testing::TestWithParam<Shot> {

@@ -57,16 +57,16 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
 }
 
 int DesktopHost::shot(Runner& runner, const Script& script, const std::filesystem::path& out, int width, int height,
-                      bool inspector) {
+                      bool debugPanel) {
     // Pictures need no display: SDL's offscreen driver renders through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<Window> window = openWindow(width, height, false);
     if (!window) return kScriptError;
     const int status = runner.run(script);
     if (status == kScriptError || !runner.world()) return status;
-    window->setInspectorOpen(inspector);
+    window->setDebugPanelOpen(debugPanel);
     // Dear ImGui sizes a new window in its first frames; the picture is the third.
-    for (int i = 0; i < (inspector ? 3 : 1); ++i) window->draw(*runner.world(), runner.frameSeconds());
+    for (int i = 0; i < (debugPanel ? 3 : 1); ++i) window->draw(*runner.world(), runner.frameSeconds());
     if (!window->writePng(out)) {
         std::cerr << "parkway shot: could not write " << out.string() << "\n";
         return kScriptError;

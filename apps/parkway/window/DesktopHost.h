@@ -9,7 +9,7 @@ class DesktopHost : public WindowHost {
 public:
     int play(Runner& runner, const Script& script, bool keepPlaying) override;
     int shot(Runner& runner, const Script& script, const std::filesystem::path& out, int width, int height,
-             bool inspector) override;
+             bool debugPanel) override;
 };
 
 }  // namespace pw::runner

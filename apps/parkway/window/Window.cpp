@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/World.h"
-#include "platform/render/Inspector.h"
+#include "platform/render/DebugPanel.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/GuiPass.h"
@@ -43,7 +43,7 @@ Window::Window(int width, int height, bool visible) : width_(width), height_(hei
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written beside the game
-    // The first font is the inspector's; the game's texts scale a larger one.
+    // The first font is the debug panel's; the game's texts scale a larger one.
     if (std::FILE* f = std::fopen(kFontFile, "rb")) {
         std::fclose(f);
         io.Fonts->AddFontFromFileTTF(kFontFile, 15.0f);
@@ -55,7 +55,7 @@ Window::Window(int width, int height, bool visible) : width_(width), height_(hei
     ImGui_ImplOpenGL3_Init("#version 330");
     scene_ = std::make_unique<render::SceneRenderer>();
     ui_ = std::make_unique<render::UiPainter>(font_);
-    inspector_ = std::make_unique<render::Inspector>();
+    debugPanel_ = std::make_unique<render::DebugPanel>();
     input_ = std::make_unique<WindowInput>();
 }
 
@@ -74,8 +74,8 @@ bool Window::pumpEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
-        const bool imguiWantsMouse = inspectorOpen_ && ImGui::GetIO().WantCaptureMouse;
-        const bool imguiWantsKeys = inspectorOpen_ && ImGui::GetIO().WantCaptureKeyboard;
+        const bool imguiWantsMouse = debugPanelOpen_ && ImGui::GetIO().WantCaptureMouse;
+        const bool imguiWantsKeys = debugPanelOpen_ && ImGui::GetIO().WantCaptureKeyboard;
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
@@ -85,7 +85,7 @@ bool Window::pumpEvents(World& world) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) inspectorOpen_ = !inspectorOpen_;
+                if (e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) debugPanelOpen_ = !debugPanelOpen_;
                 else if (!imguiWantsKeys) input_->key(e.key.keysym.scancode, true);
                 break;
             case SDL_KEYUP: input_->key(e.key.keysym.scancode, false); break;
@@ -107,8 +107,8 @@ void Window::draw(World& world, float frameSeconds) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const render::SceneView view = render::viewOf(world);
     scene_->draw(world, view, w, h);
-    if (inspectorOpen_ && inspector_->wireframes())
-        scene_->drawLines(render::Inspector::colliderLines(world), view, w, h);
+    if (debugPanelOpen_ && debugPanel_->wireframes())
+        scene_->drawLines(render::DebugPanel::colliderLines(world), view, w, h);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -116,7 +116,7 @@ void Window::draw(World& world, float frameSeconds) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     ui_->paint(world, list, size.x, size.y);
     if (GuiPass* gui = world.findSystem<GuiPass>()) ui_->paintGui(gui->lastFrame(), list, size.x, size.y);
-    if (inspectorOpen_) inspector_->draw(world, frameSeconds);
+    if (debugPanelOpen_) debugPanel_->draw(world, frameSeconds);
     ImGui::Render();
     glViewport(0, 0, w, h);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

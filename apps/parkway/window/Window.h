@@ -1,6 +1,6 @@
 #pragma once
 // One SDL2 window with an OpenGL 3.3 core context and Dear ImGui on it; draws a world (3D
-// scene, retained UI, the GUI record, the inspector) and turns the window's events into the
+// scene, retained UI, the GUI record, the debug panel) and turns the window's events into the
 // world's input. Offscreen (SDL's offscreen driver with EGL) it renders with no display.
 #include <filesystem>
 #include <memory>
@@ -16,7 +16,7 @@ class World;
 namespace pw::render {
 class SceneRenderer;
 class UiPainter;
-class Inspector;
+class DebugPanel;
 }  // namespace pw::render
 
 namespace pw::runner {
@@ -38,7 +38,7 @@ public:
     // The last drawn frame, top row first, RGBA.
     std::vector<unsigned char> readPixels() const;
     bool writePng(const std::filesystem::path& file) const;
-    void setInspectorOpen(bool open) { inspectorOpen_ = open; }
+    void setDebugPanelOpen(bool open) { debugPanelOpen_ = open; }
     WindowInput& input() { return *input_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -47,11 +47,11 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_, height_;
-    bool inspectorOpen_ = false;
+    bool debugPanelOpen_ = false;
     ImFont* font_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;
     std::unique_ptr<render::UiPainter> ui_;
-    std::unique_ptr<render::Inspector> inspector_;
+    std::unique_ptr<render::DebugPanel> debugPanel_;
     std::unique_ptr<WindowInput> input_;
 };
 

@@ -29,7 +29,7 @@ public:
 
     // Clears to the sky and draws the scene into the current framebuffer of width x height.
     void draw(World& world, const SceneView& view, int width, int height);
-    // Lines in world space over the scene (the inspector's physics wireframes).
+    // Lines in world space over the scene (the debug panel's physics wireframes).
     void drawLines(const std::vector<WireLine>& lines, const SceneView& view, int width, int height);
     size_t lastInstanceCount() const { return lastInstances_; }
 

@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/render/DebugPanel.h"
 
 #include <imgui.h>
 
@@ -12,11 +12,11 @@
 
 namespace pw::render {
 
-void Inspector::draw(World& world, float frameSeconds) {
+void DebugPanel::draw(World& world, float frameSeconds) {
     smoothed_ = smoothed_ == 0 ? frameSeconds : smoothed_ * 0.95f + frameSeconds * 0.05f;
     ImGui::SetNextWindowSize(ImVec2(460, 560), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Inspector (F1)")) {
+    if (!ImGui::Begin("Debug panel (F1)")) {
         ImGui::End();
         return;
     }
@@ -38,7 +38,7 @@ void Inspector::draw(World& world, float frameSeconds) {
     ImGui::End();
 }
 
-void Inspector::drawObject(GameObject& o) {
+void DebugPanel::drawObject(GameObject& o) {
     ImGui::PushID(&o);
     const bool open = ImGui::TreeNodeEx("node", o.transform().childCount() == 0 ? ImGuiTreeNodeFlags_None : 0,
                                         "%s%s", o.name().c_str(), o.activeInHierarchy() ? "" : " (inactive)");
@@ -50,7 +50,7 @@ void Inspector::drawObject(GameObject& o) {
     ImGui::PopID();
 }
 
-void Inspector::drawComponent(Component& c) {
+void DebugPanel::drawComponent(Component& c) {
     const TypeInfo* type = Registry::instance().typeOf(c);
     if (!type) return;
     ImGui::PushID(&c);
@@ -76,12 +76,12 @@ void Inspector::drawComponent(Component& c) {
     ImGui::PopID();
 }
 
-bool Inspector::applyEdit(const FieldInfo& field, Component& component, std::string_view text) {
+bool DebugPanel::applyEdit(const FieldInfo& field, Component& component, std::string_view text) {
     FieldParse parsed = parseFieldValue(field, text, {});
     return parsed.value && !writeField(field, component, *parsed.value);
 }
 
-std::vector<WireLine> Inspector::colliderLines(World& world) {
+std::vector<WireLine> DebugPanel::colliderLines(World& world) {
     std::vector<WireLine> lines;
     for (Collider* c : world.findObjectsOfType<Collider>()) {
         if (!c->enabled()) continue;

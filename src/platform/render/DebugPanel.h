@@ -1,5 +1,5 @@
 #pragma once
-// The F1 inspector (Dear ImGui): frame time, the scene tree with every registered field of
+// The F1 debug panel (Dear ImGui): frame time, the scene tree with every registered field of
 // each component (edited in place: a value is parsed as a scene file would be and written on
 // Enter), the level controller's fields, the preference store, and a switch for physics
 // wireframes. Call draw() between ImGui::NewFrame and ImGui::Render.
@@ -19,7 +19,7 @@ struct FieldInfo;
 
 namespace pw::render {
 
-class Inspector {
+class DebugPanel {
 public:
     void draw(World& world, float frameSeconds);
     bool wireframes() const { return wireframes_; }
