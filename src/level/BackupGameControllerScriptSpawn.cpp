@@ -9,23 +9,15 @@
 #include "platform/core/World.h"
 #include "platform/kits/car/CarController.h"
 #include "platform/prefs/PrefStore.h"
+#include "level/VehicleSpawn.h"
 #include "vehicle/LightController.h"
 
 namespace pw {
 
 void BackupGameControllerScript::instPlayer(int32_t index) {
-    // A stale or edited store must not take the level down: nothing is spawned and the log says why.
-    const GameObject* model = index >= 0 && static_cast<size_t>(index) < truckArray.size()
-                                  ? truckArray[static_cast<size_t>(index)].get()
-                                  : nullptr;
-    if (!model) {
-        Log::error("instPlayer: no vehicle template " + std::to_string(index) + " in truckArray", &gameObject());
-        return;
-    }
-    const GameObject* start = instPoint.get();
-    if (!start) Log::warning("instPlayer: instPoint is not set; the vehicle starts at the origin", &gameObject());
-    GameObject& vehicle = world()->instantiate(*model, start ? start->transform().position() : Vec3{0, 0, 0},
-                                               start ? start->transform().rotation() : math::identity());
+    GameObject* spawned = spawnVehicle(*this, truckArray, index, instPoint.get());
+    if (!spawned) return;
+    GameObject& vehicle = *spawned;
     player = &vehicle;
     playerLights = vehicle.getComponent<LightController>();
     if (auto* kit = vehicle.getComponentInChildren<CarController>()) {
