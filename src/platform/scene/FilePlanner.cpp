@@ -119,25 +119,25 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
         const std::string p = JsonReader::child(path, "tag");
         const json& t = j["tag"];
         if (!t.is_string()) fail(p, "expected a tag name, got " + JsonReader::describe(t));
-        if (!project.hasTag(t.get_ref<const std::string&>()))
+        if (!project.hasTag(t.string()))
             fail(p,
-                 "unknown tag \"" + t.get<std::string>() + "\" (tags in project.json: " + joined(project.tags()) + ")");
-        o.tag = t.get<std::string>();
+                 "unknown tag \"" + t.string() + "\" (tags in project.json: " + joined(project.tags()) + ")");
+        o.tag = t.string();
     }
     if (j.contains("layer")) {
         const std::string p = JsonReader::child(path, "layer");
         const json& l = j["layer"];
         if (l.is_string()) {
-            o.layer = project.layer(l.get_ref<const std::string&>());
+            o.layer = project.layer(l.string());
             if (o.layer < 0) {
                 std::vector<std::string> names;
                 for (const auto& n : project.layers())
                     if (!n.empty()) names.push_back(n);
                 fail(p,
-                     "unknown layer \"" + l.get<std::string>() + "\" (layers in project.json: " + joined(names) + ")");
+                     "unknown layer \"" + l.string() + "\" (layers in project.json: " + joined(names) + ")");
             }
-        } else if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < ProjectSettings::kLayerCount) {
-            o.layer = l.get<int>();
+        } else if (l.is_number_integer() && l.number<int64_t>() >= 0 && l.number<int64_t>() < ProjectSettings::kLayerCount) {
+            o.layer = l.number<int>();
         } else {
             fail(p, "expected a layer name or a layer number 0 to 31, got " + JsonReader::describe(l));
         }
@@ -167,8 +167,8 @@ void FilePlanner::readComponents(const json& list, const std::string& path, int 
         const json& type = require(c, "type", p, "the component's type name");
         if (!type.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(type));
         PlannedComponent pc;
-        pc.type = Registry::instance().find(type.get_ref<const std::string&>());
-        if (!pc.type) fail(tp, "unknown component type \"" + type.get<std::string>() + "\"");
+        pc.type = Registry::instance().find(type.string());
+        if (!pc.type) fail(tp, "unknown component type \"" + type.string() + "\"");
         if (!pc.type->create)
             fail(tp, "component type " + pc.type->name + " cannot be made from a file (no default constructor)");
         if (c.contains("enabled")) pc.enabled = readBool(c["enabled"], JsonReader::child(p, "enabled"));
@@ -199,11 +199,11 @@ void FilePlanner::readOverrides(const json& list, const std::string& path, int b
         if (!type.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(type));
         auto& comps = plan_.objects[target].components;
         auto it = std::find_if(comps.begin(), comps.end(), [&](const PlannedComponent& c) {
-            return c.type->name == type.get_ref<const std::string&>();
+            return c.type->name == type.string();
         });
         if (it == comps.end())
             fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " +
-                         type.get<std::string>());
+                         type.string());
         if (o.contains("enabled")) it->enabled = readBool(o["enabled"], JsonReader::child(p, "enabled"));
         if (o.contains("fields"))
             pending_.push_back(
@@ -235,7 +235,7 @@ void FilePlanner::collectTemplates() {
 
 std::string FilePlanner::objectName(const json& v, const std::string& path) const {
     if (!v.is_string()) fail(path, "expected an object name, got " + JsonReader::describe(v));
-    const std::string& n = v.get_ref<const std::string&>();
+    const std::string& n = v.string();
     // References name objects by path, so a name must be usable as one step of a path.
     if (n.empty()) fail(path, "an object name is empty");
     if (n.find('/') != std::string::npos)
@@ -246,7 +246,7 @@ std::string FilePlanner::objectName(const json& v, const std::string& path) cons
 std::shared_ptr<const FilePlan> FilePlanner::templatePlan(const json& name, const std::string& path) {
     if (!name.is_string()) fail(path, "expected a template file name, got " + JsonReader::describe(name));
     std::string why;
-    const std::string file = ContentFiles::normalName(name.get_ref<const std::string&>(), why);
+    const std::string file = ContentFiles::normalName(name.string(), why);
     if (file.empty()) fail(path, why);
     if (std::find(chain_.begin(), chain_.end(), file) != chain_.end()) {
         std::string cycle;
@@ -267,7 +267,7 @@ std::shared_ptr<const FilePlan> FilePlanner::templatePlan(const json& name, cons
 
 int FilePlanner::resolvePath(const FilePlan& plan, const json& v, const std::string& path) const {
     if (!v.is_string()) fail(path, "expected an object path such as \"Canvas/Label\", got " + JsonReader::describe(v));
-    const std::string_view full = v.get_ref<const std::string&>();
+    const std::string_view full = v.string();
     const std::string where = &plan == &plan_ ? std::string("this file") : plan.file;
     std::vector<std::string_view> steps;
     for (size_t from = 0;;) {

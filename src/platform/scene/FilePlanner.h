@@ -3,12 +3,12 @@
 // looked up), then every field value, so a reference may name any object of the file.
 #include <initializer_list>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "platform/scene/JsonTree.h"
 #include "platform/scene/ScenePlan.h"
 
 namespace pw {
@@ -20,11 +20,11 @@ public:
     // chain: the template files being planned that lead here, this one last.
     FilePlanner(const ScenePlanner& planner, std::string file, std::vector<std::string> chain);
 
-    FilePlan planScene(const nlohmann::json& doc);
-    FilePlan planTemplate(const nlohmann::json& doc);  // exactly one top-level object
+    FilePlan planScene(const JsonTree::Value& doc);
+    FilePlan planTemplate(const JsonTree::Value& doc);  // exactly one top-level object
 
 private:
-    using json = nlohmann::json;
+    using json = JsonTree::Value;
     struct PendingFields {
         int object;
         int component;

@@ -94,16 +94,16 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
         case FieldKind::String:
             if (!v.is_string()) fail(path, "expected a string, got " + JsonReader::describe(v));
             if (f.checkText)
-                if (auto problem = f.checkText(v.get_ref<const std::string&>())) fail(path, *problem);
-            return v.get<std::string>();
+                if (auto problem = f.checkText(v.string())) fail(path, *problem);
+            return v.string();
         case FieldKind::Enum: {
             const EnumInfo* e = f.enumInfo();
             auto names = [e] { return listOf(e->values, [](const auto& nv) { return nv.first; }); };
             if (v.is_string()) {
                 if (!e) fail(path, "the field's enum type is not registered by name; give its number");
-                if (auto value = e->valueOf(v.get_ref<const std::string&>())) return int32_t{*value};
+                if (auto value = e->valueOf(v.string())) return int32_t{*value};
                 fail(path,
-                     "\"" + v.get<std::string>() + "\" is not a value of " + e->name + " (values: " + names() + ")");
+                     "\"" + v.string() + "\" is not a value of " + e->name + " (values: " + names() + ")");
             }
             if (!v.is_number_integer())
                 fail(path, "expected an enum value name or number, got " + JsonReader::describe(v));
@@ -127,15 +127,15 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
         case FieldKind::ClipRef: {
             if (v.is_null()) return ClipRef{};
             if (!v.is_string()) fail(path, "expected a clip name or null, got " + JsonReader::describe(v));
-            if (ClipRef c = project.clip(v.get_ref<const std::string&>())) return c;
-            fail(path, "unknown clip \"" + v.get<std::string>() + "\" (declare it under \"clips\" in project.json)");
+            if (ClipRef c = project.clip(v.string())) return c;
+            fail(path, "unknown clip \"" + v.string() + "\" (declare it under \"clips\" in project.json)");
         }
         case FieldKind::TextureRef: {
             if (v.is_null()) return TextureRef{};
             if (!v.is_string()) fail(path, "expected a texture name or null, got " + JsonReader::describe(v));
-            if (auto t = project.texture(v.get_ref<const std::string&>())) return *t;
+            if (auto t = project.texture(v.string())) return *t;
             fail(path,
-                 "unknown texture \"" + v.get<std::string>() + "\" (declare it under \"textures\" in project.json)");
+                 "unknown texture \"" + v.string() + "\" (declare it under \"textures\" in project.json)");
         }
         case FieldKind::Bindings:
         case FieldKind::List:
@@ -183,8 +183,8 @@ PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool com
         const std::string tp = JsonReader::child(path, "type");
         const json& t = v["type"];
         if (!t.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(t));
-        wanted = Registry::instance().find(t.get_ref<const std::string&>());
-        if (!wanted) fail(tp, "unknown component type \"" + t.get<std::string>() + "\"");
+        wanted = Registry::instance().find(t.string());
+        if (!wanted) fail(tp, "unknown component type \"" + t.string() + "\"");
         if (!planner_.isA(*wanted, refType))
             fail(tp, "the field holds a " + typeName(refType) + ", and a " + wanted->name + " is not one");
     } else if (typeRequired) {
@@ -213,7 +213,7 @@ PlannedBinding FilePlanner::readBinding(const json& v, const std::string& path) 
     const std::string op = JsonReader::child(path, "operation");
     const json& name = require(v, "operation", path, "the operation's name");
     if (!name.is_string()) fail(op, "expected an operation name, got " + JsonReader::describe(name));
-    b.operation = name.get<std::string>();
+    b.operation = name.string();
     const OperationInfo* info = type->operation(b.operation);
     if (!info)
         fail(op, type->name + " has no operation \"" + b.operation + "\" (operations: " +
@@ -229,20 +229,20 @@ PlannedBinding FilePlanner::readBinding(const json& v, const std::string& path) 
 
 bool FilePlanner::readBool(const json& v, const std::string& path) const {
     if (!v.is_boolean()) fail(path, "expected true or false, got " + JsonReader::describe(v));
-    return v.get<bool>();
+    return v.boolean();
 }
 
 int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
     const bool fits =
-        (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
-        (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-         v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+        (v.is_number_unsigned() && v.number<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
+        (v.is_number_integer() && !v.is_number_unsigned() && v.number<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+         v.number<int64_t>() <= std::numeric_limits<int32_t>::max());
     if (!fits) fail(path, "expected a 32-bit integer, got " + JsonReader::describe(v));
-    return static_cast<int32_t>(v.get<int64_t>());
+    return static_cast<int32_t>(v.number<int64_t>());
 }
 
 float FilePlanner::readFloat(const json& v, const std::string& path) const {
-    const double d = v.is_number() ? v.get<double>() : 0.0;
+    const double d = v.is_number() ? v.number<double>() : 0.0;
     if (!v.is_number() || !std::isfinite(d)) fail(path, "expected a number, got " + JsonReader::describe(v));
     if (std::fabs(d) > double(std::numeric_limits<float>::max()))
         fail(path, "expected a number within the float range (about -3.4e38 to 3.4e38), got " + JsonReader::describe(v) +
@@ -264,7 +264,7 @@ template glm::vec<3, float> FilePlanner::readVec<3>(const json&, const std::stri
 Color FilePlanner::readColor(const json& v, const std::string& path) const {
     const char* expected = "expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\" / \"#rrggbbaa\", got ";
     if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        const std::string& s = v.string();
         auto hex = [](char c) {
             return c >= '0' && c <= '9'   ? c - '0'
                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
@@ -301,11 +301,11 @@ void FilePlanner::checkKeys(const json& j, const std::string& path, std::initial
     }
 }
 
-const nlohmann::json& FilePlanner::require(const json& j, const char* key, const std::string& path,
-                                           const char* what) const {
-    auto it = j.find(key);
-    if (it == j.end()) fail(path, std::string("missing \"") + key + "\" (" + what + ")");
-    return *it;
+const FilePlanner::json& FilePlanner::require(const json& j, const char* key, const std::string& path,
+                                              const char* what) const {
+    const json* v = j.find(key);
+    if (!v) fail(path, std::string("missing \"") + key + "\" (" + what + ")");
+    return *v;
 }
 
 void FilePlanner::fail(const std::string& path, const std::string& detail) const {

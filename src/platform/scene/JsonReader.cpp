@@ -41,24 +41,31 @@ private:
     int depth_ = 0;
 };
 
-// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag
-std::string untagged(std::string what) {
-    const auto tag = what.find("] ");
-    if (tag != std::string::npos) what.erase(0, tag + 2);
-    return what;
-}
-
 }  // namespace
 
-nlohmann::json JsonReader::parse(std::string_view text, const std::string& file) {
+// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag
+SceneLoadError JsonReader::invalid(const std::string& file, std::string what) {
+    const auto tag = what.find("] ");
+    if (tag != std::string::npos) what.erase(0, tag + 2);
+    return SceneLoadError(file, "", "invalid JSON: " + what);
+}
+
+SceneLoadError JsonReader::tooDeep(const std::string& file) {
+    return SceneLoadError(file, "", "invalid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+}
+
+void JsonReader::checkSize(std::string_view text, const std::string& file) {
     if (text.size() > kMaxBytes)
         throw SceneLoadError(file, "", "file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+}
+
+nlohmann::json JsonReader::parse(std::string_view text, const std::string& file) {
+    checkSize(text, file);
     try {
         DepthCheck check;
         nlohmann::json::sax_parse(text.begin(), text.end(), &check);
-        if (check.tooDeep)
-            throw SceneLoadError(file, "", "invalid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        if (!check.syntaxError.empty()) throw SceneLoadError(file, "", "invalid JSON: " + untagged(check.syntaxError));
+        if (check.tooDeep) throw tooDeep(file);
+        if (!check.syntaxError.empty()) throw invalid(file, check.syntaxError);
         // The plain tree builder: json::parse would also instantiate the callback builder, in
         // which g++ 12 at -O2 sees a false -Warray-bounds (with JSON_DIAGNOSTICS).
         nlohmann::json doc;
@@ -67,7 +74,7 @@ nlohmann::json JsonReader::parse(std::string_view text, const std::string& file)
         return doc;
     } catch (const nlohmann::json::exception& e) {
         // A number beyond double range is an out_of_range error, not a parse_error.
-        throw SceneLoadError(file, "", "invalid JSON: " + untagged(e.what()));
+        throw invalid(file, e.what());
     }
 }
 
@@ -114,6 +121,12 @@ std::string JsonReader::describe(const nlohmann::json& v) {
         default:
             return "a " + std::string(v.type_name());
     }
+}
+
+std::string JsonReader::describe(const JsonTree::Value& v) {
+    if (v.is_array()) return "an array of " + std::to_string(v.size());
+    if (v.is_object()) return "an object";
+    return describe(v.scalar());
 }
 
 }  // namespace pw

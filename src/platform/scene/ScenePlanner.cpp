@@ -10,8 +10,8 @@ ScenePlanner::ScenePlanner(std::shared_ptr<const ProjectSettings> project, std::
     : project_(std::move(project)), files_(std::move(files)) {}
 
 std::shared_ptr<const FilePlan> ScenePlanner::planScene(std::string_view text, const std::string& file) const {
-    const nlohmann::json doc = JsonReader::parse(text, file);
-    return std::make_shared<const FilePlan>(FilePlanner(*this, file, {}).planScene(doc));
+    const JsonTree doc = JsonTree::parse(text, file);
+    return std::make_shared<const FilePlan>(FilePlanner(*this, file, {}).planScene(doc.root()));
 }
 
 std::shared_ptr<const FilePlan> ScenePlanner::planTemplate(const std::string& file,
@@ -24,10 +24,10 @@ std::shared_ptr<const FilePlan> ScenePlanner::planTemplate(const std::string& fi
     if (!files_) throw SceneLoadError(file, "", "no content folder is set, so no template can be loaded");
     // Planned outside the lock: a template may name others, and the two threads may race to
     // plan the same file; the first plan kept wins, the other is an identical copy.
-    const nlohmann::json doc = JsonReader::parse(files_->read(file), file);
+    const JsonTree doc = JsonTree::parse(files_->read(file), file);
     std::vector<std::string> inner = chain;
     inner.push_back(file);
-    auto plan = std::make_shared<const FilePlan>(FilePlanner(*this, file, std::move(inner)).planTemplate(doc));
+    auto plan = std::make_shared<const FilePlan>(FilePlanner(*this, file, std::move(inner)).planTemplate(doc.root()));
     std::lock_guard lock(mutex_);
     return templates_.emplace(file, std::move(plan)).first->second;
 }
