@@ -20,9 +20,6 @@ btVector3 factors(RigidbodyConstraints c, bool rotation) {
     return btVector3((bits >> shift) & 1 ? 0 : 1, (bits >> (shift + 1)) & 1 ? 0 : 1, (bits >> (shift + 2)) & 1 ? 0 : 1);
 }
 
-bool inWorld(const btCollisionObject& o) {
-    return o.getBroadphaseHandle() != nullptr;
-}
 }  // namespace
 
 void BodyBuilder::dampingFor(float drag, float dt, float& bulletDamping, float& extraFactor) {
@@ -70,7 +67,7 @@ void BodyBuilder::leaveWorld(PhysicsScene& s, BodyRecord& r) {
     if (r.inWorld) s.bullet.remove(*r.rb);
     r.inWorld = false;
     for (ColliderRecord* t : r.triggers)
-        if (t->object && inWorld(*t->object)) s.bullet.remove(*t->object);
+        if (t->object && s.bullet.holds(*t->object)) s.bullet.remove(*t->object);
 }
 
 void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
@@ -225,7 +222,7 @@ void BodyBuilder::applyFields(PhysicsScene& s, BodyRecord& r) {
         r.useGravity = b.useGravity;
         if (r.useGravity) {
             rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-            rb.setGravity(s.bullet.dynamics().getGravity());
+            rb.setGravity(s.bullet.gravity());
         } else {
             rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
             rb.setGravity(btVector3(0, 0, 0));
@@ -288,7 +285,7 @@ void BodyBuilder::teleport(PhysicsScene& s, BodyRecord& r, bool clearVelocity) {
         r.rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
         r.rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     }
-    if (r.inWorld) s.bullet.dynamics().updateSingleAabb(r.rb.get());
+    if (r.inWorld) s.bullet.updateAabb(*r.rb);
     r.rb->activate(true);
     placeTriggers(s, r);
 }
@@ -311,7 +308,7 @@ void BodyBuilder::placeTriggers(PhysicsScene& s, BodyRecord& r) {
     for (ColliderRecord* c : r.triggers) {
         if (!c->object) continue;
         c->object->setWorldTransform(object * toBt(c->posePosition, c->poseRotation));
-        if (inWorld(*c->object)) s.bullet.dynamics().updateSingleAabb(c->object.get());
+        s.bullet.updateAabb(*c->object);
     }
 }
 

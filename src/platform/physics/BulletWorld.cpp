@@ -41,11 +41,16 @@ void BulletWorld::add(btRigidBody& body) {
     world_.addRigidBody(&body, -1, -1);
 }
 void BulletWorld::add(btCollisionObject& object) {
+    if (holds(object)) return;
+    object.setUserIndex3(static_cast<int>(waiting_.size()));
+    waiting_.push_back(&object);
+}
+
+void BulletWorld::insert(btCollisionObject& object) {
     world_.addCollisionObject(&object, -1, -1);
-    // Bullet rebalances its bounds tree a little each step; a scene load adds thousands of
-    // statics before the first step, in spatial order, which grows the tree into a list and
-    // makes every insert and query walk it (loads went quadratic). Rebuilding the tree each
-    // time it doubles keeps it balanced for O(n log n) in all.
+    // Bullet rebalances its bounds tree a little each step, and puts a new leaf beside the
+    // nearest one: objects added one by one along a line grow the tree into a list, which every
+    // insert and query then walks. Rebuilding it each time it doubles keeps that in bounds.
     btDbvt& tree = broadphase_.m_sets[0];
     if (tree.m_leaves >= 2 * balancedLeaves_ && tree.m_leaves >= 64) {
         tree.optimizeTopDown(8);
@@ -53,7 +58,40 @@ void BulletWorld::add(btCollisionObject& object) {
     }
 }
 
+void BulletWorld::settle() {
+    if (waiting_.empty()) return;
+    std::vector<btCollisionObject*> batch;
+    batch.swap(waiting_);
+    for (btCollisionObject* o : batch) o->setUserIndex3(-1);
+    // A batch comes in file order, which mostly runs along the road. Taken in bit-reversed
+    // order, each object lands far from the one before, so the tree grows balanced.
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < batch.size()) ++bits;
+    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+        std::size_t j = 0;
+        for (unsigned b = 0; b < bits; ++b) j |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (j < batch.size()) insert(*batch[j]);
+    }
+}
+
+bool BulletWorld::holds(const btCollisionObject& object) const {
+    return object.getBroadphaseHandle() != nullptr || object.getUserIndex3() >= 0;
+}
+
+void BulletWorld::updateAabb(btCollisionObject& object) {
+    if (object.getBroadphaseHandle()) world_.updateSingleAabb(&object);
+}
+
 void BulletWorld::remove(btCollisionObject& object) {
+    if (const int at = object.getUserIndex3(); at >= 0) {
+        // Not in the world yet: the last waiting object takes its place.
+        btCollisionObject* last = waiting_.back();
+        waiting_[static_cast<std::size_t>(at)] = last;
+        last->setUserIndex3(at);
+        waiting_.pop_back();
+        object.setUserIndex3(-1);
+        return;
+    }
     if (btRigidBody* rb = btRigidBody::upcast(&object))
         world_.removeRigidBody(rb);
     else

@@ -4,6 +4,9 @@
 // side is a trigger (and never two statics); never two parts of the same body.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/physics/PhysicsRecords.h"
 
 namespace pw {
@@ -17,13 +20,34 @@ public:
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
-    btDiscreteDynamicsWorld& dynamics() { return world_; }
-    btDbvtBroadphase& broadphase() { return broadphase_; }
-    btCollisionDispatcher& dispatcher() { return dispatcher_; }
+    // The Bullet world with every object added so far in it.
+    btDiscreteDynamicsWorld& dynamics() {
+        settle();
+        return world_;
+    }
+    btDbvtBroadphase& broadphase() {
+        settle();
+        return broadphase_;
+    }
+    btCollisionDispatcher& dispatcher() {
+        settle();
+        return dispatcher_;
+    }
 
     void add(btRigidBody& body);
+    // A collider without a body (a static collider or trigger) waits, and joins the world with
+    // the others waiting at the next use of the world: a scene load adds thousands at once,
+    // which go into the bounds tree together in an order that keeps it balanced.
     void add(btCollisionObject& object);
     void remove(btCollisionObject& object);
+    // In the world, or waiting to join it.
+    bool holds(const btCollisionObject& object) const;
+    // After moving an object: its bounds in the tree follow (a waiting one gets them as it joins).
+    void updateAabb(btCollisionObject& object);
+    btVector3 gravity() const { return world_.getGravity(); }
+    // Puts every waiting object into the world.
+    void settle();
+    std::size_t waiting() const { return waiting_.size(); }
     // Wakes the dynamic bodies whose bounds overlap a box (after a static collider moved or left).
     void wakeIn(const btVector3& aabbMin, const btVector3& aabbMax);
     // The same around an object's bounds where it stands now.
@@ -45,7 +69,11 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     Filter filter_;
+    void insert(btCollisionObject& object);
+
     int balancedLeaves_ = 0;  // leaves of the bounds tree when it was last rebuilt
+    // Objects waiting to join; each one's user index 3 is its place here (-1 once it is in).
+    std::vector<btCollisionObject*> waiting_;
 };
 
 }  // namespace pw

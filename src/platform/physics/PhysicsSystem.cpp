@@ -49,7 +49,7 @@ PhysicsSystem::~PhysicsSystem() {
     }
     for (auto& c : s.colliders) {
         c->collider->record_ = nullptr;
-        if (c->object && c->object->getBroadphaseHandle()) s.bullet.remove(*c->object);
+        if (c->object && s.bullet.holds(*c->object)) s.bullet.remove(*c->object);
     }
     for (auto& b : s.bodies) {
         b->body->record_ = nullptr;
@@ -63,6 +63,15 @@ uint64_t PhysicsSystem::stepCount() const {
 }
 
 // ---------------------------------------------------------------- membership
+
+size_t PhysicsSystem::waitingColliders() const {
+    return scene_->bullet.waiting();
+}
+
+int PhysicsSystem::boundsTreeDepth() {
+    btDbvt& tree = scene_->bullet.broadphase().m_sets[0];
+    return tree.m_root ? tree.maxdepth(tree.m_root) : 0;
+}
 
 void PhysicsSystem::addBody(Rigidbody& body) {
     if (body.record_) return;
@@ -179,7 +188,7 @@ void PhysicsSystem::bindCollider(ColliderRecord& r) {
 
 void PhysicsSystem::unbindCollider(ColliderRecord& r) {
     PhysicsScene& s = *scene_;
-    if (r.object && r.object->getBroadphaseHandle()) {
+    if (r.object && s.bullet.holds(*r.object)) {
         s.bullet.remove(*r.object);
         s.bullet.wakeAround(*r.object);  // reads only the object's own shape and pose
     }
@@ -303,7 +312,7 @@ void PhysicsSystem::syncTransforms() {
         if (reshaped)
             s.bullet.add(*c->object);
         else
-            s.bullet.dynamics().updateSingleAabb(c->object.get());
+            s.bullet.updateAabb(*c->object);
         s.bullet.wakeAround(*c->object);
     }
     for (auto& b : s.bodies) {

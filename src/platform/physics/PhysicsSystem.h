@@ -60,6 +60,10 @@ public:
     PhysicsScene& scene() { return *scene_; }
     // Fixed steps taken so far.
     uint64_t stepCount() const;
+    // Colliders without a body wait to join the Bullet world until it is next used (a scene
+    // load adds them together); how many wait, and the depth of the bounds tree they join.
+    size_t waitingColliders() const;
+    int boundsTreeDepth();
     // A body's record with its pending field and shape changes applied (nullptr when not in the world).
     BodyRecord* prepare(Rigidbody& body);
 

@@ -22,7 +22,7 @@ btVector3 inertiaTimes(const BodyRecord& r, const btVector3& angular) {
 // Only the target moves: Bullet derives a kinematic body's velocity from the step's displacement.
 void setKinematicTarget(BodyRecord& r, const Vec3& position, const Quat& rotation) {
     r.rb->setWorldTransform(toBt(position, rotation) * r.comFrame);
-    if (r.inWorld) r.system->scene().bullet.dynamics().updateSingleAabb(r.rb.get());
+    if (r.inWorld) r.system->scene().bullet.updateAabb(*r.rb);
 }
 }  // namespace
 

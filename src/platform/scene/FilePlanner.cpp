@@ -57,10 +57,10 @@ FilePlan FilePlanner::readDocument(const json& doc, bool isTemplate) {
     return std::move(plan_);
 }
 
-void FilePlanner::readObjects(const json& list, const std::string& path, int parent) {
+void FilePlanner::readObjects(const json& list, const JsonPath& path, int parent) {
     if (!list.is_array()) fail(path, "expected an array of objects, got " + JsonReader::describe(list));
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string p = JsonReader::child(path, i);
+        const JsonPath p = path / i;
         const json& j = list[i];
         if (!j.is_object()) fail(p, "expected an object, got " + JsonReader::describe(j));
         if (j.contains("instance"))
@@ -70,22 +70,22 @@ void FilePlanner::readObjects(const json& list, const std::string& path, int par
     }
 }
 
-void FilePlanner::readObject(const json& j, const std::string& path, int parent) {
+void FilePlanner::readObject(const json& j, const JsonPath& path, int parent) {
     checkKeys(j, path, {"name", "tag", "layer", "active", "transform", "components", "children", "instance"},
               "an object");
     PlannedObject o;
-    o.name = objectName(require(j, "name", path, "the object's name"), JsonReader::child(path, "name"));
+    o.name = objectName(require(j, "name", path, "the object's name"), (path / "name"));
     readPose(j, path, o);
     const int index = attach(std::move(o), parent);
-    if (j.contains("components")) readComponents(j["components"], JsonReader::child(path, "components"), index);
-    if (j.contains("children")) readObjects(j["children"], JsonReader::child(path, "children"), index);
+    if (j.contains("components")) readComponents(j["components"], (path / "components"), index);
+    if (j.contains("children")) readObjects(j["children"], (path / "children"), index);
 }
 
-void FilePlanner::readInstance(const json& j, const std::string& path, int parent) {
+void FilePlanner::readInstance(const json& j, const JsonPath& path, int parent) {
     checkKeys(j, path,
               {"instance", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"},
               "a template instance");
-    const std::shared_ptr<const FilePlan> source = templatePlan(j["instance"], JsonReader::child(path, "instance"));
+    const std::shared_ptr<const FilePlan> source = templatePlan(j["instance"], (path / "instance"));
     const int base = static_cast<int>(plan_.objects.size());
     if (plan_.objects.size() + source->objects.size() > ScenePlanner::kMaxObjects)
         fail(path, "the file expands to more than " + std::to_string(ScenePlanner::kMaxObjects) + " objects");
@@ -105,18 +105,18 @@ void FilePlanner::readInstance(const json& j, const std::string& path, int paren
         plan_.objects[parent].children.push_back(base);
 
     PlannedObject& root = plan_.objects[base];
-    if (j.contains("name")) root.name = objectName(j["name"], JsonReader::child(path, "name"));
+    if (j.contains("name")) root.name = objectName(j["name"], (path / "name"));
     readPose(j, path, root);
-    if (j.contains("overrides")) readOverrides(j["overrides"], JsonReader::child(path, "overrides"), base, *source);
-    if (j.contains("components")) readComponents(j["components"], JsonReader::child(path, "components"), base);
-    if (j.contains("children")) readObjects(j["children"], JsonReader::child(path, "children"), base);
+    if (j.contains("overrides")) readOverrides(j["overrides"], (path / "overrides"), base, *source);
+    if (j.contains("components")) readComponents(j["components"], (path / "components"), base);
+    if (j.contains("children")) readObjects(j["children"], (path / "children"), base);
 }
 
 // Tag, layer, active flag and transform: each one only when the entry gives it.
-void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject& o) {
+void FilePlanner::readPose(const json& j, const JsonPath& path, PlannedObject& o) {
     const ProjectSettings& project = planner_.project();
     if (j.contains("tag")) {
-        const std::string p = JsonReader::child(path, "tag");
+        const JsonPath p = path / "tag";
         const json& t = j["tag"];
         if (!t.is_string()) fail(p, "expected a tag name, got " + JsonReader::describe(t));
         if (!project.hasTag(t.string()))
@@ -125,7 +125,7 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
         o.tag = t.string();
     }
     if (j.contains("layer")) {
-        const std::string p = JsonReader::child(path, "layer");
+        const JsonPath p = path / "layer";
         const json& l = j["layer"];
         if (l.is_string()) {
             o.layer = project.layer(l.string());
@@ -142,28 +142,28 @@ void FilePlanner::readPose(const json& j, const std::string& path, PlannedObject
             fail(p, "expected a layer name or a layer number 0 to 31, got " + JsonReader::describe(l));
         }
     }
-    if (j.contains("active")) o.active = readBool(j["active"], JsonReader::child(path, "active"));
+    if (j.contains("active")) o.active = readBool(j["active"], (path / "active"));
     if (j.contains("transform")) {
-        const std::string p = JsonReader::child(path, "transform");
+        const JsonPath p = path / "transform";
         const json& t = j["transform"];
         if (!t.is_object())
             fail(p, "expected an object with position, rotation, scale, got " + JsonReader::describe(t));
         checkKeys(t, p, {"position", "rotation", "scale"}, "a transform");
-        if (t.contains("position")) o.position = readVec<3>(t["position"], JsonReader::child(p, "position"));
+        if (t.contains("position")) o.position = readVec<3>(t["position"], (p / "position"));
         if (t.contains("rotation"))
-            o.rotation = math::fromEuler(readVec<3>(t["rotation"], JsonReader::child(p, "rotation")));
-        if (t.contains("scale")) o.scale = readVec<3>(t["scale"], JsonReader::child(p, "scale"));
+            o.rotation = math::fromEuler(readVec<3>(t["rotation"], (p / "rotation")));
+        if (t.contains("scale")) o.scale = readVec<3>(t["scale"], (p / "scale"));
     }
 }
 
-void FilePlanner::readComponents(const json& list, const std::string& path, int object) {
+void FilePlanner::readComponents(const json& list, const JsonPath& path, int object) {
     if (!list.is_array()) fail(path, "expected an array of components, got " + JsonReader::describe(list));
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string p = JsonReader::child(path, i);
+        const JsonPath p = path / i;
         const json& c = list[i];
         if (!c.is_object()) fail(p, "expected a component object, got " + JsonReader::describe(c));
         checkKeys(c, p, {"type", "enabled", "fields"}, "a component");
-        const std::string tp = JsonReader::child(p, "type");
+        const JsonPath tp = p / "type";
         const json& type = require(c, "type", p, "the component's type name");
         if (!type.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(type));
         PlannedComponent pc;
@@ -171,30 +171,30 @@ void FilePlanner::readComponents(const json& list, const std::string& path, int 
         if (!pc.type) fail(tp, "unknown component type \"" + type.string() + "\"");
         if (!pc.type->create)
             fail(tp, "component type " + pc.type->name + " cannot be made from a file (no default constructor)");
-        if (c.contains("enabled")) pc.enabled = readBool(c["enabled"], JsonReader::child(p, "enabled"));
+        if (c.contains("enabled")) pc.enabled = readBool(c["enabled"], (p / "enabled"));
         auto& comps = plan_.objects[object].components;
         comps.push_back(std::move(pc));
         if (c.contains("fields"))
             pending_.push_back(
-                {object, static_cast<int>(comps.size()) - 1, &c["fields"], JsonReader::child(p, "fields")});
+                {object, static_cast<int>(comps.size()) - 1, &c["fields"], (p / "fields").str()});
         else
-            checkRequiredLists(comps.back(), JsonReader::child(p, "fields"));
+            checkRequiredLists(comps.back(), (p / "fields"));
     }
 }
 
 // Changes to a placed template: {"path": "Root/Child", "type": "T", "enabled": b, "fields": {...}}.
 // The path is as in the template file; the values are read in this file, so they may name
 // this file's objects.
-void FilePlanner::readOverrides(const json& list, const std::string& path, int base, const FilePlan& source) {
+void FilePlanner::readOverrides(const json& list, const JsonPath& path, int base, const FilePlan& source) {
     if (!list.is_array()) fail(path, "expected an array of overrides, got " + JsonReader::describe(list));
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string p = JsonReader::child(path, i);
+        const JsonPath p = path / i;
         const json& o = list[i];
         if (!o.is_object()) fail(p, "expected an override object, got " + JsonReader::describe(o));
         checkKeys(o, p, {"path", "type", "enabled", "fields"}, "an override");
-        const int target = base + (o.contains("path") ? resolvePath(source, o["path"], JsonReader::child(p, "path"))
+        const int target = base + (o.contains("path") ? resolvePath(source, o["path"], (p / "path"))
                                                       : source.roots.front());
-        const std::string tp = JsonReader::child(p, "type");
+        const JsonPath tp = p / "type";
         const json& type = require(o, "type", p, "the type of the component to change");
         if (!type.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(type));
         auto& comps = plan_.objects[target].components;
@@ -204,10 +204,10 @@ void FilePlanner::readOverrides(const json& list, const std::string& path, int b
         if (it == comps.end())
             fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " +
                          type.string());
-        if (o.contains("enabled")) it->enabled = readBool(o["enabled"], JsonReader::child(p, "enabled"));
+        if (o.contains("enabled")) it->enabled = readBool(o["enabled"], (p / "enabled"));
         if (o.contains("fields"))
             pending_.push_back(
-                {target, static_cast<int>(it - comps.begin()), &o["fields"], JsonReader::child(p, "fields")});
+                {target, static_cast<int>(it - comps.begin()), &o["fields"], (p / "fields").str()});
     }
 }
 
@@ -233,7 +233,7 @@ void FilePlanner::collectTemplates() {
     for (const PlannedObject& o : plan_.objects) forEachRef(o, add);
 }
 
-std::string FilePlanner::objectName(const json& v, const std::string& path) const {
+std::string FilePlanner::objectName(const json& v, const JsonPath& path) const {
     if (!v.is_string()) fail(path, "expected an object name, got " + JsonReader::describe(v));
     const std::string& n = v.string();
     // References name objects by path, so a name must be usable as one step of a path.
@@ -243,7 +243,7 @@ std::string FilePlanner::objectName(const json& v, const std::string& path) cons
     return n;
 }
 
-std::shared_ptr<const FilePlan> FilePlanner::templatePlan(const json& name, const std::string& path) {
+std::shared_ptr<const FilePlan> FilePlanner::templatePlan(const json& name, const JsonPath& path) {
     if (!name.is_string()) fail(path, "expected a template file name, got " + JsonReader::describe(name));
     std::string why;
     const std::string file = ContentFiles::normalName(name.string(), why);
@@ -261,11 +261,11 @@ std::shared_ptr<const FilePlan> FilePlanner::templatePlan(const json& name, cons
     try {
         return planner_.planTemplate(file, chain_);
     } catch (const SceneLoadError& e) {
-        throw e.withNote("used by " + file_ + " at " + path);
+        throw e.withNote("used by " + file_ + " at " + path.str());
     }
 }
 
-int FilePlanner::resolvePath(const FilePlan& plan, const json& v, const std::string& path) const {
+int FilePlanner::resolvePath(const FilePlan& plan, const json& v, const JsonPath& path) const {
     if (!v.is_string()) fail(path, "expected an object path such as \"Canvas/Label\", got " + JsonReader::describe(v));
     const std::string_view full = v.string();
     const std::string where = &plan == &plan_ ? std::string("this file") : plan.file;

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/scene/JsonPath.h"
 #include "platform/scene/JsonTree.h"
 #include "platform/scene/ScenePlan.h"
 
@@ -34,40 +35,40 @@ private:
 
     // ---- structure (FilePlanner.cpp)
     FilePlan readDocument(const json& doc, bool isTemplate);
-    void readObjects(const json& list, const std::string& path, int parent);
-    void readObject(const json& j, const std::string& path, int parent);
-    void readInstance(const json& j, const std::string& path, int parent);
-    void readPose(const json& j, const std::string& path, PlannedObject& o);
-    void readComponents(const json& list, const std::string& path, int object);
-    void readOverrides(const json& list, const std::string& path, int base, const FilePlan& source);
+    void readObjects(const json& list, const JsonPath& path, int parent);
+    void readObject(const json& j, const JsonPath& path, int parent);
+    void readInstance(const json& j, const JsonPath& path, int parent);
+    void readPose(const json& j, const JsonPath& path, PlannedObject& o);
+    void readComponents(const json& list, const JsonPath& path, int object);
+    void readOverrides(const json& list, const JsonPath& path, int base, const FilePlan& source);
     int attach(PlannedObject o, int parent);
     void collectTemplates();
-    std::string objectName(const json& v, const std::string& path) const;
-    std::shared_ptr<const FilePlan> templatePlan(const json& name, const std::string& path);
+    std::string objectName(const json& v, const JsonPath& path) const;
+    std::shared_ptr<const FilePlan> templatePlan(const json& name, const JsonPath& path);
 
     // ---- values (FilePlannerValues.cpp)
     void readFields(const PendingFields& p);
     // A list field with minEntries that the component leaves out fails the load.
-    void checkRequiredLists(const PlannedComponent& c, const std::string& path);
-    PlannedField readField(const FieldInfo& f, const json& v, const std::string& path);
-    PlannedScalar readScalar(const FieldInfo& f, FieldKind kind, const json& v, const std::string& path);
+    void checkRequiredLists(const PlannedComponent& c, const JsonPath& path);
+    PlannedField readField(const FieldInfo& f, const json& v, const JsonPath& path);
+    PlannedScalar readScalar(const FieldInfo& f, FieldKind kind, const json& v, const JsonPath& path);
     // A reference to an object, or to a component whose type is refType (or derives from it).
-    PlannedRef readRef(const json& v, const std::string& path, bool component, std::type_index refType,
+    PlannedRef readRef(const json& v, const JsonPath& path, bool component, std::type_index refType,
                        bool typeRequired, const TypeInfo** targetType);
-    PlannedBinding readBinding(const json& v, const std::string& path);
-    bool readBool(const json& v, const std::string& path) const;
-    int32_t readInt(const json& v, const std::string& path) const;
-    float readFloat(const json& v, const std::string& path) const;
-    Color readColor(const json& v, const std::string& path) const;
+    PlannedBinding readBinding(const json& v, const JsonPath& path);
+    bool readBool(const json& v, const JsonPath& path) const;
+    int32_t readInt(const json& v, const JsonPath& path) const;
+    float readFloat(const json& v, const JsonPath& path) const;
+    Color readColor(const json& v, const JsonPath& path) const;
     template <int N>
-    glm::vec<N, float> readVec(const json& v, const std::string& path) const;
+    glm::vec<N, float> readVec(const json& v, const JsonPath& path) const;
 
     // ---- helpers
-    int resolvePath(const FilePlan& plan, const json& v, const std::string& path) const;
-    void checkKeys(const json& j, const std::string& path, std::initializer_list<std::string_view> keys,
+    int resolvePath(const FilePlan& plan, const json& v, const JsonPath& path) const;
+    void checkKeys(const json& j, const JsonPath& path, std::initializer_list<std::string_view> keys,
                    const char* what) const;
-    const json& require(const json& j, const char* key, const std::string& path, const char* what) const;
-    [[noreturn]] void fail(const std::string& path, const std::string& detail) const;
+    const json& require(const json& j, const char* key, const JsonPath& path, const char* what) const;
+    [[noreturn]] void fail(const JsonPath& path, const std::string& detail) const;
 
     const ScenePlanner& planner_;
     std::string file_;

@@ -28,11 +28,12 @@ std::string listOf(const Items& items, Name name) {
 
 void FilePlanner::readFields(const PendingFields& p) {
     const json& fields = *p.fields;
+    const JsonPath at(p.path);
     PlannedComponent& c = plan_.objects[p.object].components[p.component];
-    if (!fields.is_object()) fail(p.path, "expected an object of field values, got " + JsonReader::describe(fields));
+    if (!fields.is_object()) fail(at, "expected an object of field values, got " + JsonReader::describe(fields));
     for (const auto& [key, value] : fields.items()) {
         if (key.starts_with("//")) continue;
-        const std::string path = JsonReader::child(p.path, key);
+        const JsonPath path = at / key;
         const FieldInfo* f = c.type->field(key);
         if (!f)
             fail(path, "unknown field \"" + key + "\" of " + c.type->name +
@@ -48,25 +49,25 @@ void FilePlanner::readFields(const PendingFields& p) {
             }
         if (!replaced) c.fields.push_back(std::move(planned));
     }
-    checkRequiredLists(c, p.path);
+    checkRequiredLists(c, at);
 }
 
-void FilePlanner::checkRequiredLists(const PlannedComponent& c, const std::string& path) {
+void FilePlanner::checkRequiredLists(const PlannedComponent& c, const JsonPath& path) {
     for (const FieldInfo& f : c.type->fields) {
         if (f.minEntries == 0) continue;
         const bool given = std::any_of(c.fields.begin(), c.fields.end(), [&](const PlannedField& pf) { return pf.field == &f; });
         if (!given)
-            fail(JsonReader::child(path, f.name), "missing: " + c.type->name + "." + f.name + " needs at least " +
+            fail((path / f.name), "missing: " + c.type->name + "." + f.name + " needs at least " +
                                                       std::to_string(f.minEntries) + " entries");
     }
 }
 
-PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const std::string& path) {
+PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const JsonPath& path) {
     PlannedField out;
     out.field = &f;
     if (f.kind == FieldKind::Bindings) {
         if (!v.is_array()) fail(path, "expected a list of button bindings, got " + JsonReader::describe(v));
-        for (size_t i = 0; i < v.size(); ++i) out.bindings.push_back(readBinding(v[i], JsonReader::child(path, i)));
+        for (size_t i = 0; i < v.size(); ++i) out.bindings.push_back(readBinding(v[i], (path / i)));
     } else if (f.kind == FieldKind::List) {
         if (v.is_array() && v.size() < f.minEntries)
             fail(path, "expected at least " + std::to_string(f.minEntries) + " entries, got " + std::to_string(v.size()));
@@ -75,14 +76,14 @@ PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const std
                            JsonReader::describe(v));
         out.values.reserve(v.size());
         for (size_t i = 0; i < v.size(); ++i)
-            out.values.push_back(readScalar(f, f.element, v[i], JsonReader::child(path, i)));
+            out.values.push_back(readScalar(f, f.element, v[i], (path / i)));
     } else {
         out.values.push_back(readScalar(f, f.kind, v, path));
     }
     return out;
 }
 
-PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const json& v, const std::string& path) {
+PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const json& v, const JsonPath& path) {
     const ProjectSettings& project = planner_.project();
     switch (kind) {
         case FieldKind::Bool:
@@ -144,7 +145,7 @@ PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const 
     fail(path, std::string("a field of kind ") + fieldKindName(kind) + " cannot be read here");
 }
 
-PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool component, std::type_index refType,
+PlannedRef FilePlanner::readRef(const json& v, const JsonPath& path, bool component, std::type_index refType,
                                 bool typeRequired, const TypeInfo** targetType) {
     PlannedRef r;
     if (v.is_null() && !typeRequired) return r;
@@ -164,15 +165,15 @@ PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool com
     const FilePlan* in = &plan_;
     if (v.contains("ref")) {
         if (v.contains("path"))
-            fail(JsonReader::child(path, "path"), "\"path\" goes with \"template\"; \"ref\" is the path itself");
+            fail((path / "path"), "\"path\" goes with \"template\"; \"ref\" is the path itself");
         r.kind = PlannedRef::Kind::Local;
-        r.object = resolvePath(plan_, v["ref"], JsonReader::child(path, "ref"));
+        r.object = resolvePath(plan_, v["ref"], (path / "ref"));
     } else {
-        source = templatePlan(v["template"], JsonReader::child(path, "template"));
+        source = templatePlan(v["template"], (path / "template"));
         in = source.get();
         r.kind = PlannedRef::Kind::Template;
         r.templateFile = source->file;
-        r.object = v.contains("path") ? resolvePath(*source, v["path"], JsonReader::child(path, "path"))
+        r.object = v.contains("path") ? resolvePath(*source, v["path"], (path / "path"))
                                       : source->roots.front();
     }
     if (!component) return r;
@@ -180,7 +181,7 @@ PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool com
     const PlannedObject& target = in->objects[r.object];
     const TypeInfo* wanted = nullptr;
     if (v.contains("type")) {
-        const std::string tp = JsonReader::child(path, "type");
+        const JsonPath tp = path / "type";
         const json& t = v["type"];
         if (!t.is_string()) fail(tp, "expected a component type name, got " + JsonReader::describe(t));
         wanted = Registry::instance().find(t.string());
@@ -202,15 +203,15 @@ PlannedRef FilePlanner::readRef(const json& v, const std::string& path, bool com
                    (wanted ? wanted->name : typeName(refType)) + " component");
 }
 
-PlannedBinding FilePlanner::readBinding(const json& v, const std::string& path) {
+PlannedBinding FilePlanner::readBinding(const json& v, const JsonPath& path) {
     if (!v.is_object())
         fail(path, "expected a binding {\"target\": {...}, \"operation\": \"Name\"}, got " + JsonReader::describe(v));
     checkKeys(v, path, {"target", "operation", "argument"}, "a binding");
     PlannedBinding b;
     const TypeInfo* type = nullptr;
-    b.target = readRef(require(v, "target", path, "the target component"), JsonReader::child(path, "target"), true,
+    b.target = readRef(require(v, "target", path, "the target component"), (path / "target"), true,
                        typeid(Component), true, &type);
-    const std::string op = JsonReader::child(path, "operation");
+    const JsonPath op = path / "operation";
     const json& name = require(v, "operation", path, "the operation's name");
     if (!name.is_string()) fail(op, "expected an operation name, got " + JsonReader::describe(name));
     b.operation = name.string();
@@ -218,21 +219,21 @@ PlannedBinding FilePlanner::readBinding(const json& v, const std::string& path) 
     if (!info)
         fail(op, type->name + " has no operation \"" + b.operation + "\" (operations: " +
                      listOf(type->operations, [](const OperationInfo& o) { return o.name; }) + ")");
-    if (v.contains("argument")) b.argument = readInt(v["argument"], JsonReader::child(path, "argument"));
+    if (v.contains("argument")) b.argument = readInt(v["argument"], (path / "argument"));
     if (info->takesInt && !b.argument)
         fail(path, "operation " + b.operation + " of " + type->name + " takes an int \"argument\"");
     if (!info->takesInt && b.argument)
-        fail(JsonReader::child(path, "argument"),
+        fail((path / "argument"),
              "operation " + b.operation + " of " + type->name + " takes no argument");
     return b;
 }
 
-bool FilePlanner::readBool(const json& v, const std::string& path) const {
+bool FilePlanner::readBool(const json& v, const JsonPath& path) const {
     if (!v.is_boolean()) fail(path, "expected true or false, got " + JsonReader::describe(v));
     return v.boolean();
 }
 
-int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
+int32_t FilePlanner::readInt(const json& v, const JsonPath& path) const {
     const bool fits =
         (v.is_number_unsigned() && v.number<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) ||
         (v.is_number_integer() && !v.is_number_unsigned() && v.number<int64_t>() >= std::numeric_limits<int32_t>::min() &&
@@ -241,7 +242,7 @@ int32_t FilePlanner::readInt(const json& v, const std::string& path) const {
     return static_cast<int32_t>(v.number<int64_t>());
 }
 
-float FilePlanner::readFloat(const json& v, const std::string& path) const {
+float FilePlanner::readFloat(const json& v, const JsonPath& path) const {
     const double d = v.is_number() ? v.number<double>() : 0.0;
     if (!v.is_number() || !std::isfinite(d)) fail(path, "expected a number, got " + JsonReader::describe(v));
     if (std::fabs(d) > double(std::numeric_limits<float>::max()))
@@ -251,17 +252,17 @@ float FilePlanner::readFloat(const json& v, const std::string& path) const {
 }
 
 template <int N>
-glm::vec<N, float> FilePlanner::readVec(const json& v, const std::string& path) const {
+glm::vec<N, float> FilePlanner::readVec(const json& v, const JsonPath& path) const {
     if (!v.is_array() || v.size() != N)
         fail(path, "expected an array of " + std::to_string(N) + " numbers, got " + JsonReader::describe(v));
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i)
-        out[i] = readFloat(v[static_cast<size_t>(i)], JsonReader::child(path, static_cast<size_t>(i)));
+        out[i] = readFloat(v[static_cast<size_t>(i)], (path / static_cast<size_t>(i)));
     return out;
 }
-template glm::vec<3, float> FilePlanner::readVec<3>(const json&, const std::string&) const;
+template glm::vec<3, float> FilePlanner::readVec<3>(const json&, const JsonPath&) const;
 
-Color FilePlanner::readColor(const json& v, const std::string& path) const {
+Color FilePlanner::readColor(const json& v, const JsonPath& path) const {
     const char* expected = "expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\" / \"#rrggbbaa\", got ";
     if (v.is_string()) {
         const std::string& s = v.string();
@@ -284,32 +285,32 @@ Color FilePlanner::readColor(const json& v, const std::string& path) const {
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(path, expected + JsonReader::describe(v));
     float parts[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.size(); ++i) parts[i] = readFloat(v[i], JsonReader::child(path, i));
+    for (size_t i = 0; i < v.size(); ++i) parts[i] = readFloat(v[i], (path / i));
     return {parts[0], parts[1], parts[2], parts[3]};
 }
 
-void FilePlanner::checkKeys(const json& j, const std::string& path, std::initializer_list<std::string_view> keys,
+void FilePlanner::checkKeys(const json& j, const JsonPath& path, std::initializer_list<std::string_view> keys,
                             const char* what) const {
     for (const auto& [key, value] : j.items()) {
         if (key.starts_with("//")) continue;  // a comment
         bool known = false;
         for (std::string_view k : keys) known = known || k == key;
         if (!known)
-            fail(JsonReader::child(path, key), "unknown key \"" + key + "\" in " + what + " (expected " +
+            fail((path / key), "unknown key \"" + key + "\" in " + what + " (expected " +
                                                    listOf(keys, [](std::string_view k) { return std::string(k); }) +
                                                    ")");
     }
 }
 
-const FilePlanner::json& FilePlanner::require(const json& j, const char* key, const std::string& path,
+const FilePlanner::json& FilePlanner::require(const json& j, const char* key, const JsonPath& path,
                                               const char* what) const {
     const json* v = j.find(key);
     if (!v) fail(path, std::string("missing \"") + key + "\" (" + what + ")");
     return *v;
 }
 
-void FilePlanner::fail(const std::string& path, const std::string& detail) const {
-    throw SceneLoadError(file_, path, detail);
+void FilePlanner::fail(const JsonPath& path, const std::string& detail) const {
+    throw SceneLoadError(file_, path.str(), detail);
 }
 
 }  // namespace pw

@@ -1,5 +1,6 @@
 #include "platform/scene/JsonReader.h"
 
+#include "platform/scene/JsonPath.h"
 #include "platform/scene/SceneLoadError.h"
 
 namespace pw {
@@ -78,8 +79,9 @@ nlohmann::json JsonReader::parse(std::string_view text, const std::string& file)
     }
 }
 
-std::string JsonReader::child(const std::string& path, std::string_view key) {
-    std::string out = path;
+namespace {
+
+void appendStep(std::string& out, std::string_view key) {
     out += '/';
     for (char c : key) {
         if (c == '~')
@@ -89,7 +91,36 @@ std::string JsonReader::child(const std::string& path, std::string_view key) {
         else
             out += c;
     }
+}
+
+}  // namespace
+
+std::string JsonReader::child(const std::string& path, std::string_view key) {
+    std::string out = path;
+    appendStep(out, key);
     return out;
+}
+
+std::string JsonPath::str() const {
+    std::string out;
+    appendTo(out);
+    return out;
+}
+
+void JsonPath::appendTo(std::string& out) const {
+    if (parent_) parent_->appendTo(out);
+    switch (kind_) {
+        case Kind::Text:
+            out += text_;
+            return;
+        case Kind::Key:
+            appendStep(out, text_);
+            return;
+        case Kind::Index:
+            out += '/';
+            out += std::to_string(index_);
+            return;
+    }
 }
 
 std::string JsonReader::child(const std::string& path, std::size_t index) {

@@ -118,9 +118,17 @@ private:
         auto last = children_.end();
         if (s_.values[o.value].type_ == Type::object) {
             // Key order, and the last of repeated keys, as nlohmann's std::map keeps them.
-            std::stable_sort(first, last, [this](const Storage::Slot& a, const Storage::Slot& b) {
+            const auto before = [this](const Storage::Slot& a, const Storage::Slot& b) {
                 return s_.strings[a.key] < s_.strings[b.key];
-            });
+            };
+            // An entry has a handful of keys, often already in order: an insertion sort (stable,
+            // no buffer) unless there are many.
+            if (last - first > 16) {
+                std::stable_sort(first, last, before);
+            } else {
+                for (auto it = first + (first != last); it < last; ++it)
+                    for (auto at = it; at != first && before(*at, *(at - 1)); --at) std::iter_swap(at, at - 1);
+            }
             auto kept = first;
             for (auto it = first; it != last; ++it) {
                 if (kept != first && s_.strings[(kept - 1)->key] == s_.strings[it->key])
