@@ -297,12 +297,12 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
     if (j.contains("traffic")) {
         readTraffic(j["traffic"], where + "/traffic", r, s);
         double room = 0;
-        auto need = [&](int cars, double got) {
-            return std::to_string(cars) + " cars need " + std::to_string(static_cast<int>(cars * kCarSpacing)) +
-                   " m of road and this route has " + std::to_string(static_cast<int>(std::max(0.0, got)));
+        auto need = [&](int cars, const char* of) {
+            return std::to_string(cars) + (cars == 1 ? " car needs " : " cars need ") + std::to_string(static_cast<int>(cars * kCarSpacing)) + " m of " +
+                   of + ", this route has " + std::to_string(static_cast<int>(std::max(0.0, room)));
         };
-        if (!oncomingSpots(s.route, s.oncoming, room)) r.fail(where + "/traffic/oncoming", need(s.oncoming, room));
-        if (!parkedSpots(s.route, s.parked, room)) r.fail(where + "/traffic/parked", need(s.parked, room));
+        if (!oncomingSpots(s.route, s.oncoming, room)) r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
+        if (!parkedSpots(s.route, s.parked, room)) r.fail(where + "/traffic/parked", need(s.parked, "kerb"));
     }
     return s;
 }

@@ -48,13 +48,7 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         if (!g) return;
         for (const GameObject* car : g->children()) {
             const Vec3 at = car->transform().position();
-            auto [it, fresh] = cars.try_emplace(car->name(), Watched{at});
-            Watched& c = it->second;
-            if (getenv("TRAFFIC_TRACE") && car->name() == getenv("TRAFFIC_TRACE") && w.frameCount() % 15 == 0) {
-                const Vec3 e = car->transform().eulerAngles();
-                std::printf("  t=%.2f %s (%.2f, %.2f, %.2f) euler (%.0f, %.0f, %.0f)\n", w.time(), car->name().c_str(), at.x, at.y,
-                            at.z, e.x, e.y, e.z);
-            }
+            Watched& c = cars.try_emplace(car->name(), Watched{at}).first->second;
             c.travelled = std::max(c.travelled, glm::length(Vec3(at.x - c.start.x, 0, at.z - c.start.z)));
             if (player) {
                 const Vec3 p = player->transform().position();
@@ -63,9 +57,6 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
                 const Vec3 local = car->transform().inverseTransformPoint(p);
                 const float dx = std::max(0.0f, std::abs(local.x) - 0.9f), dz = std::max(0.0f, std::abs(local.z) - 2.0f);
                 const float gap = std::sqrt(dx * dx + dz * dz);
-                if (getenv("TRAFFIC_DEBUG") && gap < 1.2f)
-                    std::printf("  t=%.2f %s car (%.2f, %.2f) yaw %.0f player (%.2f, %.2f) local (%.2f, %.2f)\n", w.time(),
-                                car->name().c_str(), at.x, at.z, car->transform().eulerAngles().y, p.x, p.z, local.x, local.z);
                 if (gap < c.gap) {
                     c.gap = gap;
                     c.gapAt = p;
