@@ -24,17 +24,17 @@ constexpr double kMaxBend = 60;      // sharper bends are not ridden at speed
 constexpr double kMargin = 40;       // ground beyond the outermost road point
 // Traffic: the oncoming lane runs down the left half of the road (seen from the start), the
 // parked cars stand at the right-hand kerb; the player's autopilot keeps to the middle.
-constexpr double kLane = 3.4;          // the oncoming lane's middle from the road's middle
-constexpr double kKerbSide = 3.6;      // a parked car's middle from the road's middle
-constexpr double kRound = 6;           // the lane's corner points this far either side of a bend
-constexpr double kLaneBeforeBay = 10;  // the oncoming lane starts clear of the parking bay
+constexpr double kLane = 3.4;            // the oncoming lane's middle from the road's middle
+constexpr double kKerbSide = 3.6;        // a parked car's middle from the road's middle
+constexpr double kRound = 6;             // the lane's corner points this far either side of a bend
+constexpr double kLaneBeforeBay = 10;    // the oncoming lane starts clear of the parking bay
 constexpr double kLaneBehindStart = 10;  // ... and ends on the road behind the start point
-constexpr double kClearOfStart = 30;   // no car stands closer to the start point than this
-constexpr double kCarSpacing = 15;     // between two cars of the same kind, at the least
-constexpr double kClearOfBend = 10;    // parked cars keep this far from a bend or the start
-constexpr double kCarHeight = -0.1;   // a path car's box then rests on the road's top (0.1)
-constexpr int kMaxCars = 12;           // of each kind
-constexpr double kLoadDistance = 150;  // Load drives the oncoming cars within this of the player
+constexpr double kClearOfStart = 30;     // no car stands closer to the start point than this
+constexpr double kCarSpacing = 15;       // between two cars of the same kind, at the least
+constexpr double kClearOfBend = 10;      // parked cars keep this far from a bend or the start
+constexpr double kCarHeight = -0.1;      // a path car's box then rests on the road's top (0.1)
+constexpr int kMaxCars = 12;             // of each kind
+constexpr double kLoadDistance = 150;    // Load drives the oncoming cars within this of the player
 
 struct P {
     double x = 0, z = 0;
@@ -134,7 +134,7 @@ private:
 
 // ---- traffic along the route
 
-P left(P d) { return {-d.z, d.x}; }
+P left(P d) { return {-d.z, d.x}; }  // 90 degrees anticlockwise seen from above
 
 struct Spot {
     P at;
@@ -234,12 +234,13 @@ int carCount(const Json& v, const std::string& where, const Reader& r) {
 void readTraffic(const Json& t, const std::string& where, const Reader& r, LevelDescription& s) {
     if (!t.is_object()) r.fail(where, "expected {\"oncoming\": N, \"parked\": M}");
     for (const auto& [key, value] : t.items())
-        if (key != "oncoming" && key != "parked" && key != "speed" && key != "//") r.fail(where + "/" + key, "unknown key");
+        if (key != "oncoming" && key != "parked" && key != "speed" && key != "//")
+            r.fail(where + "/" + key, "unknown key");
     if (t.contains("oncoming")) s.oncoming = carCount(t["oncoming"], where + "/oncoming", r);
     if (t.contains("parked")) s.parked = carCount(t["parked"], where + "/parked", r);
     if (t.contains("speed")) {
         s.trafficSpeed = r.number(t["speed"], where + "/speed");
-        // Slower than a walk is a parked car; faster than the autopilot's cruise is no traffic to meet.
+        // From a crawl to a little over the autopilot's cruise (8): cars the player meets, not a blur.
         if (s.trafficSpeed < 2 || s.trafficSpeed > 10) r.fail(where + "/speed", "expected a speed from 2 to 10");
     }
 }
@@ -298,10 +299,12 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         readTraffic(j["traffic"], where + "/traffic", r, s);
         double room = 0;
         auto need = [&](int cars, const char* of) {
-            return std::to_string(cars) + (cars == 1 ? " car needs " : " cars need ") + std::to_string(static_cast<int>(cars * kCarSpacing)) + " m of " +
-                   of + ", this route has " + std::to_string(static_cast<int>(std::max(0.0, room)));
+            return std::to_string(cars) + (cars == 1 ? " car needs " : " cars need ") +
+                   std::to_string(static_cast<int>(cars * kCarSpacing)) + " m of " + of + ", this route has " +
+                   std::to_string(static_cast<int>(std::max(0.0, room)));
         };
-        if (!oncomingSpots(s.route, s.oncoming, room)) r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
+        if (!oncomingSpots(s.route, s.oncoming, room))
+            r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
         if (!parkedSpots(s.route, s.parked, room)) r.fail(where + "/traffic/parked", need(s.parked, "kerb"));
     }
     return s;
@@ -570,16 +573,22 @@ private:
                     {Json{{"path", "PathCar"}, {"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
                      Json{{"path", "PathCar/AI"},
                           {"type", "AIRig"},
-                          {"fields", {{"route", ref("OncomingLane")}, {"loop", false}, {"speed", num(s_.trafficSpeed)},
-                                      {"turnSpeed", 90}, {"waypointRadius", 2}}}},
+                          {"fields",
+                           {{"route", ref("OncomingLane")},
+                            {"loop", false},
+                            {"speed", num(s_.trafficSpeed)},
+                            {"turnSpeed", 90},
+                            {"waypointRadius", 2}}}},
                      Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", paint[k % 5]}}}}});
                 cars.push_back(std::move(car));
             }
             objects.push_back(Json{{"name", "OncomingCars"}, {"children", std::move(cars)}});
-            objects.push_back(Json{{"name", "TrafficLoader"},
-                                   {"components", Json::array({Json{{"type", "Load"},
-                                                                    {"fields", {{"AICarPerent", ref("OncomingCars")},
-                                                                                {"distance", num(kLoadDistance)}}}}})}});
+            objects.push_back(Json{
+                {"name", "TrafficLoader"},
+                {"components",
+                 Json::array(
+                     {Json{{"type", "Load"},
+                           {"fields", {{"AICarPerent", ref("OncomingCars")}, {"distance", num(kLoadDistance)}}}}})}});
         }
         if (!parked.empty()) {
             // A parked car has no route, and no look-ahead to stop and hoot with.
@@ -589,7 +598,8 @@ private:
                                     transform(parked[k].at, kCarHeight, parked[k].yaw));
                 car["overrides"] = Json::array(
                     {Json{{"path", "PathCar"}, {"type", "Traffic"}, {"enabled", false}},
-                     Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", parkedPaint[k % 3]}}}}});
+                     Json{
+                         {"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", parkedPaint[k % 3]}}}}});
                 cars.push_back(std::move(car));
             }
             objects.push_back(Json{{"name", "ParkedCars"}, {"children", std::move(cars)}});

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "level/GameControllerScript.h"
 #include "parkway/Runner.h"
@@ -17,7 +18,7 @@ namespace pw::runner {
 namespace {
 
 // The traffic that parkway-levelgen places in a shipped level, ridden through by the runner's
-// autopilot on the slowest bike: every oncoming car drives toward the player and passes it in
+// autopilot on the slowest and the fastest bike: every oncoming car drives toward the player and passes it in
 // its own lane, the parked cars stay where they stand, and the ride ends in a level clear
 // without a crash.
 struct Watched {
@@ -28,12 +29,13 @@ struct Watched {
     bool passedPlayer = false;  // it came within 12 m of the player
 };
 
-class GeneratedTraffic : public testing::TestWithParam<int> {};
+class GeneratedTraffic : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
-    const int index = GetParam();
+    const auto [index, bike] = GetParam();
     std::ostringstream script;
-    script << "prefs SelectedVehicle 0\nprefs Vehicle0 1\nprefs mode 0\nstart " << index << "\nseconds 1\n"
+    script << "prefs SelectedVehicle " << bike << "\nprefs Vehicle" << bike << " 1\nprefs mode 0\nstart " << index
+           << "\nseconds 1\n"
            << "click Level/Canvas/ControlDialogue/ButtonsButton\nframes 2\ndrive route\nseconds 240\n";
     RunOptions o;
     o.content = PARKWAY_CONTENT_DIR;
@@ -55,7 +57,8 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
                 if (glm::length(Vec3(at.x - p.x, 0, at.z - p.z)) < 12) c.passedPlayer = true;
                 // The car's footprint is 1.8 x 4 (prefabs/traffic-path-car.json).
                 const Vec3 local = car->transform().inverseTransformPoint(p);
-                const float dx = std::max(0.0f, std::abs(local.x) - 0.9f), dz = std::max(0.0f, std::abs(local.z) - 2.0f);
+                const float dx = std::max(0.0f, std::abs(local.x) - 0.9f),
+                            dz = std::max(0.0f, std::abs(local.z) - 2.0f);
                 const float gap = std::sqrt(dx * dx + dz * dz);
                 if (gap < c.gap) {
                     c.gap = gap;
@@ -84,8 +87,8 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
     ASSERT_FALSE(oncoming.empty()) << "level " << index << " has no oncoming traffic";
     for (const auto& [name, c] : oncoming) {
         SCOPED_TRACE(name);
-        std::printf("level %d, %s: drove %.0f m, %.2f m from the player at (%.0f, %.0f)\n", index, name.c_str(),
-                    c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
+        std::printf("level %d, bike %d, %s: drove %.0f m, %.2f m from the player at (%.0f, %.0f)\n", index, bike,
+                    name.c_str(), c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
         EXPECT_GT(c.travelled, 20) << "it did not drive";
         EXPECT_TRUE(c.passedPlayer) << "it never met the player";
         // A car that keeps its lane passes a bike in the middle of the road with room to spare.
@@ -99,10 +102,15 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
     }
 }
 
-// From light traffic to the densest, with the reversing bays, a time trial, the fences of
-// pro mode and the longest routes among them.
-INSTANTIATE_TEST_SUITE_P(Levels, GeneratedTraffic, testing::Values(11, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+// Every generated level with traffic, from one car to the densest: the reversing bays, the time
+// trials and the pro-mode route among them.
+INSTANTIATE_TEST_SUITE_P(Levels, GeneratedTraffic,
+                         testing::Combine(testing::Values(11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25),
+                                          testing::Values(0, 7)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) + "Bike" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace pw::runner
