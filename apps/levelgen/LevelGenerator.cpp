@@ -22,6 +22,19 @@ constexpr double kLeadIn = 15;       // road behind the start point
 constexpr double kRunOut = 12;       // road past the destination
 constexpr double kMaxBend = 60;      // sharper bends are not ridden at speed
 constexpr double kMargin = 40;       // ground beyond the outermost road point
+// Traffic: the oncoming lane runs down the left half of the road (seen from the start), the
+// parked cars stand at the right-hand kerb; the player's autopilot keeps to the middle.
+constexpr double kLane = 3.4;            // the oncoming lane's middle from the road's middle
+constexpr double kKerbSide = 3.6;        // a parked car's middle from the road's middle
+constexpr double kRound = 6;             // the lane's corner points this far either side of a bend
+constexpr double kLaneBeforeBay = 10;    // the oncoming lane starts clear of the parking bay
+constexpr double kLaneBehindStart = 10;  // ... and ends on the road behind the start point
+constexpr double kClearOfStart = 30;     // no car stands closer to the start point than this
+constexpr double kCarSpacing = 15;       // between two cars of the same kind, at the least
+constexpr double kClearOfBend = 10;      // parked cars keep this far from a bend or the start
+constexpr double kCarHeight = -0.1;      // a path car's box then rests on the road's top (0.1)
+constexpr int kMaxCars = 12;             // of each kind
+constexpr double kLoadDistance = 150;    // Load drives the oncoming cars within this of the player
 
 struct P {
     double x = 0, z = 0;
@@ -30,6 +43,7 @@ P operator+(P a, P b) { return {a.x + b.x, a.z + b.z}; }
 P operator-(P a, P b) { return {a.x - b.x, a.z - b.z}; }
 P operator*(P a, double s) { return {a.x * s, a.z * s}; }
 double length(P a) { return std::sqrt(a.x * a.x + a.z * a.z); }
+double dot(P a, P b) { return a.x * b.x + a.z * b.z; }
 P unit(P a) { return a * (1 / length(a)); }
 P right(P d) { return {d.z, -d.x}; }  // 90 degrees clockwise seen from above
 // Heading about +Y in degrees: 0 faces +Z, 90 faces +X.
@@ -81,6 +95,8 @@ struct LevelDescription {
     double clock = 200;
     std::optional<P> bay;  // width and depth of the parking bay; the template's 6 x 7 otherwise
     std::vector<Water> water;
+    int oncoming = 0, parked = 0;  // traffic: cars in the oncoming lane, cars at the kerb
+    double trafficSpeed = 7;       // the oncoming cars' speed (prefabs/traffic-path-car.json)
 };
 
 class Reader {
@@ -116,11 +132,124 @@ private:
     std::string name_;
 };
 
+// ---- traffic along the route
+
+P left(P d) { return {-d.z, d.x}; }  // 90 degrees anticlockwise seen from above
+
+struct Spot {
+    P at;
+    double yaw = 0;
+};
+
+// A polyline measured along its length.
+struct Line {
+    std::vector<P> points;
+    double length() const {
+        double l = 0;
+        for (size_t i = 0; i + 1 < points.size(); ++i) l += pw::levelgen::length(points[i + 1] - points[i]);
+        return l;
+    }
+    // The point at distance s from the first point, facing along the line.
+    Spot at(double s) const {
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const P d = points[i + 1] - points[i];
+            const double l = pw::levelgen::length(d);
+            if (s <= l || i + 2 == points.size()) return {points[i] + d * (std::min(s, l) / l), yawOf(d)};
+            s -= l;
+        }
+        return {points.front(), 0};
+    }
+};
+
+std::vector<P> directions(const std::vector<P>& route) {
+    std::vector<P> dirs;
+    for (size_t i = 0; i + 1 < route.size(); ++i) dirs.push_back(unit(route[i + 1] - route[i]));
+    return dirs;
+}
+
+// The middle of the oncoming lane, in the order its cars drive it: from short of the bay back
+// past the start point, rounded at each bend by a point either side of it.
+Line oncomingLane(const std::vector<P>& route) {
+    const std::vector<P> dirs = directions(route);
+    Line lane;
+    lane.points.push_back(route.back() - dirs.back() * kLaneBeforeBay + left(dirs.back()) * kLane);
+    for (size_t i = route.size() - 2; i >= 1; --i) {
+        const P in = dirs[i - 1], out = dirs[i];
+        const P mitre = unit(left(in) + left(out));
+        lane.points.push_back(route[i] + out * kRound + left(out) * kLane);
+        lane.points.push_back(route[i] + mitre * (kLane / std::max(0.5, dot(mitre, left(in)))));
+        lane.points.push_back(route[i] - in * kRound + left(in) * kLane);
+    }
+    lane.points.push_back(route.front() - dirs.front() * kLaneBehindStart + left(dirs.front()) * kLane);
+    return lane;
+}
+
+// Where the oncoming cars stand when the level starts: spread evenly along the lane, none
+// closer to the start point than kClearOfStart. Empty when they do not fit kCarSpacing apart.
+std::optional<std::vector<Spot>> oncomingSpots(const std::vector<P>& route, int cars, double& room) {
+    const Line lane = oncomingLane(route);
+    room = lane.length() - kLaneBehindStart - kClearOfStart;
+    std::vector<Spot> spots;
+    if (cars == 0) return spots;
+    if (room / cars < kCarSpacing) return std::nullopt;
+    for (int k = 0; k < cars; ++k) spots.push_back(lane.at(room * (k + 0.5) / cars));
+    return spots;
+}
+
+// The right-hand kerb's stretches that parked cars may use: clear of the start, of every bend
+// and of the last piece of road (the bay and the room to turn for it).
+std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int cars, double& room) {
+    const std::vector<P> dirs = directions(route);
+    std::vector<Line> stretches;
+    for (size_t seg = 0; seg + 1 < dirs.size(); ++seg) {
+        const P a = route[seg] + dirs[seg] * (seg == 0 ? kClearOfStart : kClearOfBend) + right(dirs[seg]) * kKerbSide;
+        const P b = route[seg + 1] - dirs[seg] * kClearOfBend + right(dirs[seg]) * kKerbSide;
+        if (dot(b - a, dirs[seg]) > 0) stretches.push_back(Line{{a, b}});
+    }
+    room = 0;
+    for (const Line& l : stretches) room += l.length();
+    std::vector<Spot> spots;
+    if (cars == 0) return spots;
+    if (room / cars < kCarSpacing) return std::nullopt;
+    for (int k = 0; k < cars; ++k) {
+        double s = room * (k + 0.5) / cars;
+        for (const Line& l : stretches) {
+            if (s <= l.length()) {
+                spots.push_back(l.at(s));
+                break;
+            }
+            s -= l.length();
+        }
+    }
+    return spots;
+}
+
+int carCount(const Json& v, const std::string& where, const Reader& r) {
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxCars)
+        r.fail(where, "expected a number of cars from 0 to " + std::to_string(kMaxCars));
+    return v.get<int>();
+}
+
+// "traffic": {"oncoming": N, "parked": M, "speed": S}
+void readTraffic(const Json& t, const std::string& where, const Reader& r, LevelDescription& s) {
+    if (!t.is_object()) r.fail(where, "expected {\"oncoming\": N, \"parked\": M}");
+    for (const auto& [key, value] : t.items())
+        if (key != "oncoming" && key != "parked" && key != "speed" && key != "//")
+            r.fail(where + "/" + key, "unknown key");
+    if (t.contains("oncoming")) s.oncoming = carCount(t["oncoming"], where + "/oncoming", r);
+    if (t.contains("parked")) s.parked = carCount(t["parked"], where + "/parked", r);
+    if (t.contains("speed")) {
+        s.trafficSpeed = r.number(t["speed"], where + "/speed");
+        // From a crawl to a little over the autopilot's cruise (8): cars the player meets, not a blur.
+        if (s.trafficSpeed < 2 || s.trafficSpeed > 10) r.fail(where + "/speed", "expected a speed from 2 to 10");
+    }
+}
+
 LevelDescription readLevel(const Json& j, const std::string& where, const Reader& r) {
     if (!j.is_object()) r.fail(where, "expected a level object");
     static const std::vector<std::string> known = {"//",    "index",  "file",     "objective",      "cleared",
                                                    "route", "fences", "timeTrial", "reverseParking", "water",
-                                                   "clock", "release", "groundColor", "bay"};
+                                                   "clock", "release", "groundColor", "bay", "traffic"};
     for (const auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
     LevelDescription s;
@@ -166,6 +295,18 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
             s.water.push_back({{r.number(w[i][0], at), r.number(w[i][1], at)}, r.number(w[i][2], at), r.number(w[i][3], at)});
         }
     }
+    if (j.contains("traffic")) {
+        readTraffic(j["traffic"], where + "/traffic", r, s);
+        double room = 0;
+        auto need = [&](int cars, const char* of) {
+            return std::to_string(cars) + (cars == 1 ? " car needs " : " cars need ") +
+                   std::to_string(static_cast<int>(cars * kCarSpacing)) + " m of " + of + ", this route has " +
+                   std::to_string(static_cast<int>(std::max(0.0, room)));
+        };
+        if (!oncomingSpots(s.route, s.oncoming, room))
+            r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
+        if (!parkedSpots(s.route, s.parked, room)) r.fail(where + "/traffic/parked", need(s.parked, "kerb"));
+    }
     return s;
 }
 
@@ -192,6 +333,7 @@ public:
         decorations(objects);
         destination(objects);
         for (size_t i = 0; i < s_.water.size(); ++i) objects.push_back(water(i));
+        traffic(objects);
         if (s_.timeTrial) timeTrial(objects);
         ui(objects);
         objects.push_back(levelTemplate());
@@ -405,6 +547,63 @@ private:
                                            {"type", "waterDestroy"},
                                            {"fields", {{"s", ref("Level/GameController", "GameControllerScript")}}}}});
         return o;
+    }
+
+    // Oncoming path cars under a Load parent, driving the left lane from the bay toward the
+    // start, where they pull up; parked cars at the right-hand kerb.
+    void traffic(Json& objects) const {
+        static const char* const paint[] = {"#8a4fb3", "#2a8a8a", "#c05030", "#3060b0", "#d0a020"};
+        static const char* const parkedPaint[] = {"#707078", "#a03030", "#e0e0e0"};
+        double room = 0;
+        const std::vector<Spot> oncoming = *oncomingSpots(s_.route, s_.oncoming, room);
+        const std::vector<Spot> parked = *parkedSpots(s_.route, s_.parked, room);
+        if (!oncoming.empty()) {
+            Json points = Json::array();
+            for (P p : oncomingLane(s_.route).points)
+                points.push_back(Json{{"name", "L" + std::to_string(points.size() + 1)},
+                                      {"transform", {{"position", vec3(p.x, 0.5, p.z)}}}});
+            objects.push_back(Json{{"name", "OncomingLane"}, {"children", std::move(points)}});
+            Json cars = Json::array();
+            for (size_t k = 0; k < oncoming.size(); ++k) {
+                Json car = instance("prefabs/traffic-path-car.json", "Oncoming" + std::to_string(k + 1),
+                                    transform(oncoming[k].at, kCarHeight, oncoming[k].yaw));
+                // Kinematic: the rig slides it along the lane at the road's height, where a dynamic
+                // box could catch on the seam between a road piece and a bend pad and tumble.
+                car["overrides"] = Json::array(
+                    {Json{{"path", "PathCar"}, {"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
+                     Json{{"path", "PathCar/AI"},
+                          {"type", "AIRig"},
+                          {"fields",
+                           {{"route", ref("OncomingLane")},
+                            {"loop", false},
+                            {"speed", num(s_.trafficSpeed)},
+                            {"turnSpeed", 90},
+                            {"waypointRadius", 2}}}},
+                     Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", paint[k % 5]}}}}});
+                cars.push_back(std::move(car));
+            }
+            objects.push_back(Json{{"name", "OncomingCars"}, {"children", std::move(cars)}});
+            objects.push_back(Json{
+                {"name", "TrafficLoader"},
+                {"components",
+                 Json::array(
+                     {Json{{"type", "Load"},
+                           {"fields", {{"AICarPerent", ref("OncomingCars")}, {"distance", num(kLoadDistance)}}}}})}});
+        }
+        if (!parked.empty()) {
+            // A parked car has no route, and no look-ahead to stop and hoot with.
+            Json cars = Json::array();
+            for (size_t k = 0; k < parked.size(); ++k) {
+                Json car = instance("prefabs/traffic-path-car.json", "Parked" + std::to_string(k + 1),
+                                    transform(parked[k].at, kCarHeight, parked[k].yaw));
+                car["overrides"] = Json::array(
+                    {Json{{"path", "PathCar"}, {"type", "Traffic"}, {"enabled", false}},
+                     Json{
+                         {"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", parkedPaint[k % 3]}}}}});
+                cars.push_back(std::move(car));
+            }
+            objects.push_back(Json{{"name", "ParkedCars"}, {"children", std::move(cars)}});
+        }
     }
 
     Json gate(const std::string& name, P at, double yawDeg, const std::string& operation, const std::string& colour) const {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "levelgen/LevelGenerator.h"
 
 namespace pw::levelgen {
@@ -34,6 +37,23 @@ TEST(GeneratedLevels, ABadDescriptionNamesTheFieldAtFault) {
          "level-routes.json at /levels/0/bay: expected a bay from 3 x 3 to 10 x 12"},
         {"not a number", R"({"index": 5, )" + ok + R"(, "route": [[0, "far"], [0, 50]]})",
          "level-routes.json at /levels/0/route/0/1: expected a number"},
+        {"traffic not an object", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": 3})",
+         R"(level-routes.json at /levels/0/traffic: expected {"oncoming": N, "parked": M})"},
+        {"misspelt traffic key", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"cars": 3}})",
+         "level-routes.json at /levels/0/traffic/cars: unknown key"},
+        {"too many cars", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"oncoming": 13}})",
+         "level-routes.json at /levels/0/traffic/oncoming: expected a number of cars from 0 to 12"},
+        {"half a car", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"parked": 1.5}})",
+         "level-routes.json at /levels/0/traffic/parked: expected a number of cars from 0 to 12"},
+        {"traffic too fast", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"speed": 30}})",
+         "level-routes.json at /levels/0/traffic/speed: expected a speed from 2 to 10"},
+        // The lane runs from 10 short of the bay to 10 behind the start (150 m); no car starts
+        // behind the start point or within 30 of it, which leaves 110.
+        {"lane too short", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"oncoming": 9}})",
+         "level-routes.json at /levels/0/traffic/oncoming: 9 cars need 135 m of the oncoming lane, this route has 110"},
+        // One straight piece is the start and the bay: no kerb for parked cars.
+        {"no kerb to park at", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"parked": 1}})",
+         "level-routes.json at /levels/0/traffic/parked: 1 car needs 15 m of kerb, this route has 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +80,85 @@ TEST(GeneratedLevels, ARouteBecomesRoadsCheckpointsAndABay) {
         EXPECT_NE(scene.find(part), std::string::npos) << part;
     EXPECT_EQ(scene.find("Checkpoint3"), std::string::npos);
     EXPECT_EQ(scene.find("ResetPoint5"), std::string::npos);
+}
+
+// Traffic as the description asks for it: the oncoming cars in the left half of the road
+// facing back toward the start, under the Load parent and on the lane route at the given
+// speed; the parked cars at the right-hand kerb with no look-ahead; none of it without the field.
+TEST(GeneratedLevels, TrafficStandsInItsLanes) {
+    const std::string level = R"({"index": 5, "objective": "Go", "cleared": "Done", "file": "scenes/x.json",
+        "route": [[0, 0], [0, 100], [40, 130], [40, 220]])";
+    const auto scene = nlohmann::json::parse(
+        generateLevels(R"({"levels": [)" + level + R"(, "traffic": {"oncoming": 4, "parked": 2, "speed": 5}}]})", "l.json")
+            .at("scenes/x.json"));
+    const auto objects = scene.at("objects");
+    auto named = [&](const std::string& name) {
+        for (const auto& o : objects)
+            if (o.value("name", "") == name) return o;
+        ADD_FAILURE() << "no " << name;
+        return nlohmann::json::object();
+    };
+    // Signed distance to the left of the road's middle and the road's heading there.
+    struct Road {
+        double x0, z0, x1, z1;
+    };
+    const Road roads[] = {{0, 0, 0, 100}, {0, 100, 40, 130}, {40, 130, 40, 220}};
+    auto where = [&](double x, double z, double& left, double& heading) {
+        double best = 1e9;
+        for (const Road& r : roads) {
+            const double dx = r.x1 - r.x0, dz = r.z1 - r.z0, l = std::hypot(dx, dz);
+            const double along = std::clamp(((x - r.x0) * dx + (z - r.z0) * dz) / l, 0.0, l);
+            const double px = r.x0 + dx * along / l, pz = r.z0 + dz * along / l;
+            if (std::hypot(x - px, z - pz) < best) {
+                best = std::hypot(x - px, z - pz);
+                left = (-(x - r.x0) * dz + (z - r.z0) * dx) / l;
+                heading = std::atan2(dx, dz) * 180 / 3.14159265358979;
+            }
+        }
+    };
+    auto turned = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+
+    const auto oncoming = named("OncomingCars").at("children");
+    ASSERT_EQ(oncoming.size(), 4u);
+    double nearestToStart = 1e9;
+    for (const auto& car : oncoming) {
+        SCOPED_TRACE(car.at("name").get<std::string>());
+        const auto at = car.at("transform").at("position");
+        double left = 0, heading = 0;
+        where(at[0].get<double>(), at[2].get<double>(), left, heading);
+        EXPECT_NEAR(left, 3.4, 0.3);  // the oncoming lane, clear of the middle where the player rides
+        EXPECT_LT(turned(car.at("transform").at("rotation")[1].get<double>(), heading + 180), 50);  // facing the player
+        nearestToStart = std::min(nearestToStart, std::hypot(at[0].get<double>(), at[2].get<double>()));
+        const auto rig = car.at("overrides")[1];
+        EXPECT_EQ(rig.at("type"), "AIRig");
+        EXPECT_EQ(rig.at("fields").at("route").at("ref"), "OncomingLane");
+        EXPECT_EQ(rig.at("fields").at("speed"), 5);
+        EXPECT_EQ(rig.at("fields").at("loop"), false);
+    }
+    EXPECT_GE(nearestToStart, 30);
+    // The lane runs from short of the bay to behind the start point.
+    const auto lane = named("OncomingLane").at("children");
+    EXPECT_NEAR(lane.front().at("transform").at("position")[2].get<double>(), 210, 0.01);
+    EXPECT_NEAR(lane.back().at("transform").at("position")[2].get<double>(), -10, 0.01);
+    EXPECT_EQ(named("TrafficLoader").at("components")[0].at("fields").at("AICarPerent").at("ref"), "OncomingCars");
+
+    const auto parked = named("ParkedCars").at("children");
+    ASSERT_EQ(parked.size(), 2u);
+    for (const auto& car : parked) {
+        SCOPED_TRACE(car.at("name").get<std::string>());
+        const auto at = car.at("transform").at("position");
+        double left = 0, heading = 0;
+        where(at[0].get<double>(), at[2].get<double>(), left, heading);
+        EXPECT_NEAR(left, -3.6, 0.01);  // at the right-hand kerb
+        EXPECT_LT(turned(car.at("transform").at("rotation")[1].get<double>(), heading), 1);
+        EXPECT_LT(at[2].get<double>(), 130 - 10) << "not on the last piece of road, where the bay is";
+        EXPECT_EQ(car.at("overrides")[0].at("type"), "Traffic");
+        EXPECT_EQ(car.at("overrides")[0].at("enabled"), false);
+    }
+
+    const std::string plain = generateLevels(R"({"levels": [)" + level + "}]}", "l.json").at("scenes/x.json");
+    for (const char* part : {"OncomingCars", "OncomingLane", "TrafficLoader", "ParkedCars", "traffic-path-car"})
+        EXPECT_EQ(plain.find(part), std::string::npos) << part;
 }
 
 }  // namespace

@@ -166,5 +166,42 @@ TEST_F(TrafficCarTest, LoadSwitchesCarsByDistanceAtWholeSecondPasses) {
     EXPECT_TRUE(edgeCar.getComponent<Traffic>()->enabled());
 }
 
+// An open route (loop off) ends with the car pulled up at its last point, as generated traffic
+// needs at the end of its lane; a looped one drives on to the first point again.
+TEST_F(TrafficCarTest, AnOpenRouteEndsWithTheCarStandingAtItsLastPoint) {
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "open");
+        World w;
+        auto make = [&](const char* name, const Vec3& at, GameObject* parent = nullptr) -> GameObject& {
+            GameObject& o = w.createObject(name, parent);
+            o.transform().setPosition(at);
+            return o;
+        };
+        GameObject& floor = make("Ground", {0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().size = {200, 1, 200};
+        GameObject& route = make("Route", {0, 0, 0});
+        make("P1", {0, 0.5f, 10}, &route);
+        make("P2", {0, 0.5f, 20}, &route);
+        GameObject& car = make("Car", {0, 0.6f, 0});
+        car.addComponent<BoxCollider>().size = {1.8f, 1, 4};
+        car.addComponent<Rigidbody>().mass = 1000;
+        auto& rig = make("AI", {0, 0.6f, 0}, &car).addComponent<AIRig>();
+        rig.setBody(&car);
+        rig.route = &route;
+        rig.speed = 7;
+        rig.loop = loop;
+        for (int i = 0; i < 250; ++i) w.step(1.0f / 50);  // 5 s: 35 m at 7 m/s, were it to drive on
+        const Vec3 at = car.transform().position();
+        const Vec3 v = car.getComponent<Rigidbody>()->velocity();
+        if (!loop) {
+            EXPECT_NEAR(at.z, 20 - rig.waypointRadius, 0.5f);
+            EXPECT_LT(glm::length(Vec3(v.x, 0, v.z)), 0.05f);
+        } else {
+            EXPECT_GT(glm::length(Vec3(v.x, 0, v.z)), 5);  // still driving, back toward P1
+            EXPECT_EQ(rig.currentPoint(), 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pw::test

@@ -68,8 +68,11 @@ void AIRig::FixedUpdate() {
             ++current_;
         else if (loop)
             current_ = 0;
-        else
+        else {
+            // The end of an open route: the car pulls up there instead of rolling on.
+            halt(*b);
             return;
+        }
         if (GameObject* next = points_[static_cast<size_t>(current_)].get()) {
             to = next->transform().position() - t.position();
             to.y = 0;
@@ -104,9 +107,11 @@ void AIRig::FixedUpdate() {
 }
 
 void AIRig::OnDisable() {
-    GameObject* b = body.get();
-    if (!b) return;
-    if (Rigidbody* rb = b->getComponent<Rigidbody>(); rb && rb->enabled() && !rb->isKinematic) {
+    if (GameObject* b = body.get()) halt(*b);
+}
+
+void AIRig::halt(GameObject& b) {
+    if (Rigidbody* rb = b.getComponent<Rigidbody>(); rb && rb->enabled() && !rb->isKinematic) {
         const Vec3 v = rb->velocity();
         rb->setVelocity({0, v.y, 0});
     }

@@ -3,7 +3,8 @@
 // object below `route`, in hierarchy order) at `speed`, turning toward the next point; while the
 // object is inactive it leaves the body alone, and on going inactive it halts it. A body with a
 // dynamic Rigidbody is driven through its velocity (so it still collides and falls), a kinematic
-// one through MovePosition, a plain object through its transform.
+// one through MovePosition, a plain object through its transform. Without loop the body pulls
+// up at the route's last point and stays there.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     void readRoute();
+    static void halt(GameObject& body);  // clears a dynamic body's horizontal velocity
     std::vector<Weak<GameObject>> points_;
     int current_ = 0;
     bool read_ = false;
