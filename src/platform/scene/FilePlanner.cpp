@@ -74,18 +74,18 @@ void FilePlanner::readObject(const json& j, const JsonPath& path, int parent) {
     checkKeys(j, path, {"name", "tag", "layer", "active", "transform", "components", "children", "instance"},
               "an object");
     PlannedObject o;
-    o.name = objectName(require(j, "name", path, "the object's name"), (path / "name"));
+    o.name = objectName(require(j, "name", path, "the object's name"), path / "name");
     readPose(j, path, o);
     const int index = attach(std::move(o), parent);
-    if (j.contains("components")) readComponents(j["components"], (path / "components"), index);
-    if (j.contains("children")) readObjects(j["children"], (path / "children"), index);
+    if (j.contains("components")) readComponents(j["components"], path / "components", index);
+    if (j.contains("children")) readObjects(j["children"], path / "children", index);
 }
 
 void FilePlanner::readInstance(const json& j, const JsonPath& path, int parent) {
     checkKeys(j, path,
               {"instance", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"},
               "a template instance");
-    const std::shared_ptr<const FilePlan> source = templatePlan(j["instance"], (path / "instance"));
+    const std::shared_ptr<const FilePlan> source = templatePlan(j["instance"], path / "instance");
     const int base = static_cast<int>(plan_.objects.size());
     if (plan_.objects.size() + source->objects.size() > ScenePlanner::kMaxObjects)
         fail(path, "the file expands to more than " + std::to_string(ScenePlanner::kMaxObjects) + " objects");
@@ -105,11 +105,11 @@ void FilePlanner::readInstance(const json& j, const JsonPath& path, int parent) 
         plan_.objects[parent].children.push_back(base);
 
     PlannedObject& root = plan_.objects[base];
-    if (j.contains("name")) root.name = objectName(j["name"], (path / "name"));
+    if (j.contains("name")) root.name = objectName(j["name"], path / "name");
     readPose(j, path, root);
-    if (j.contains("overrides")) readOverrides(j["overrides"], (path / "overrides"), base, *source);
-    if (j.contains("components")) readComponents(j["components"], (path / "components"), base);
-    if (j.contains("children")) readObjects(j["children"], (path / "children"), base);
+    if (j.contains("overrides")) readOverrides(j["overrides"], path / "overrides", base, *source);
+    if (j.contains("components")) readComponents(j["components"], path / "components", base);
+    if (j.contains("children")) readObjects(j["children"], path / "children", base);
 }
 
 // Tag, layer, active flag and transform: each one only when the entry gives it.
@@ -142,17 +142,17 @@ void FilePlanner::readPose(const json& j, const JsonPath& path, PlannedObject& o
             fail(p, "expected a layer name or a layer number 0 to 31, got " + JsonReader::describe(l));
         }
     }
-    if (j.contains("active")) o.active = readBool(j["active"], (path / "active"));
+    if (j.contains("active")) o.active = readBool(j["active"], path / "active");
     if (j.contains("transform")) {
         const JsonPath p = path / "transform";
         const json& t = j["transform"];
         if (!t.is_object())
             fail(p, "expected an object with position, rotation, scale, got " + JsonReader::describe(t));
         checkKeys(t, p, {"position", "rotation", "scale"}, "a transform");
-        if (t.contains("position")) o.position = readVec<3>(t["position"], (p / "position"));
+        if (t.contains("position")) o.position = readVec<3>(t["position"], p / "position");
         if (t.contains("rotation"))
-            o.rotation = math::fromEuler(readVec<3>(t["rotation"], (p / "rotation")));
-        if (t.contains("scale")) o.scale = readVec<3>(t["scale"], (p / "scale"));
+            o.rotation = math::fromEuler(readVec<3>(t["rotation"], p / "rotation"));
+        if (t.contains("scale")) o.scale = readVec<3>(t["scale"], p / "scale");
     }
 }
 
@@ -171,14 +171,14 @@ void FilePlanner::readComponents(const json& list, const JsonPath& path, int obj
         if (!pc.type) fail(tp, "unknown component type \"" + type.string() + "\"");
         if (!pc.type->create)
             fail(tp, "component type " + pc.type->name + " cannot be made from a file (no default constructor)");
-        if (c.contains("enabled")) pc.enabled = readBool(c["enabled"], (p / "enabled"));
+        if (c.contains("enabled")) pc.enabled = readBool(c["enabled"], p / "enabled");
         auto& comps = plan_.objects[object].components;
         comps.push_back(std::move(pc));
         if (c.contains("fields"))
             pending_.push_back(
                 {object, static_cast<int>(comps.size()) - 1, &c["fields"], (p / "fields").str()});
         else
-            checkRequiredLists(comps.back(), (p / "fields"));
+            checkRequiredLists(comps.back(), p / "fields");
     }
 }
 
@@ -192,7 +192,7 @@ void FilePlanner::readOverrides(const json& list, const JsonPath& path, int base
         const json& o = list[i];
         if (!o.is_object()) fail(p, "expected an override object, got " + JsonReader::describe(o));
         checkKeys(o, p, {"path", "type", "enabled", "fields"}, "an override");
-        const int target = base + (o.contains("path") ? resolvePath(source, o["path"], (p / "path"))
+        const int target = base + (o.contains("path") ? resolvePath(source, o["path"], p / "path")
                                                       : source.roots.front());
         const JsonPath tp = p / "type";
         const json& type = require(o, "type", p, "the type of the component to change");
@@ -204,7 +204,7 @@ void FilePlanner::readOverrides(const json& list, const JsonPath& path, int base
         if (it == comps.end())
             fail(tp, "object \"" + plan_.objects[target].name + "\" of " + source.file + " has no " +
                          type.string());
-        if (o.contains("enabled")) it->enabled = readBool(o["enabled"], (p / "enabled"));
+        if (o.contains("enabled")) it->enabled = readBool(o["enabled"], p / "enabled");
         if (o.contains("fields"))
             pending_.push_back(
                 {target, static_cast<int>(it - comps.begin()), &o["fields"], (p / "fields").str()});

@@ -57,7 +57,7 @@ void FilePlanner::checkRequiredLists(const PlannedComponent& c, const JsonPath& 
         if (f.minEntries == 0) continue;
         const bool given = std::any_of(c.fields.begin(), c.fields.end(), [&](const PlannedField& pf) { return pf.field == &f; });
         if (!given)
-            fail((path / f.name), "missing: " + c.type->name + "." + f.name + " needs at least " +
+            fail(path / f.name, "missing: " + c.type->name + "." + f.name + " needs at least " +
                                                       std::to_string(f.minEntries) + " entries");
     }
 }
@@ -67,7 +67,7 @@ PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const Jso
     out.field = &f;
     if (f.kind == FieldKind::Bindings) {
         if (!v.is_array()) fail(path, "expected a list of button bindings, got " + JsonReader::describe(v));
-        for (size_t i = 0; i < v.size(); ++i) out.bindings.push_back(readBinding(v[i], (path / i)));
+        for (size_t i = 0; i < v.size(); ++i) out.bindings.push_back(readBinding(v[i], path / i));
     } else if (f.kind == FieldKind::List) {
         if (v.is_array() && v.size() < f.minEntries)
             fail(path, "expected at least " + std::to_string(f.minEntries) + " entries, got " + std::to_string(v.size()));
@@ -76,7 +76,7 @@ PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const Jso
                            JsonReader::describe(v));
         out.values.reserve(v.size());
         for (size_t i = 0; i < v.size(); ++i)
-            out.values.push_back(readScalar(f, f.element, v[i], (path / i)));
+            out.values.push_back(readScalar(f, f.element, v[i], path / i));
     } else {
         out.values.push_back(readScalar(f, f.kind, v, path));
     }
@@ -165,15 +165,15 @@ PlannedRef FilePlanner::readRef(const json& v, const JsonPath& path, bool compon
     const FilePlan* in = &plan_;
     if (v.contains("ref")) {
         if (v.contains("path"))
-            fail((path / "path"), "\"path\" goes with \"template\"; \"ref\" is the path itself");
+            fail(path / "path", "\"path\" goes with \"template\"; \"ref\" is the path itself");
         r.kind = PlannedRef::Kind::Local;
-        r.object = resolvePath(plan_, v["ref"], (path / "ref"));
+        r.object = resolvePath(plan_, v["ref"], path / "ref");
     } else {
-        source = templatePlan(v["template"], (path / "template"));
+        source = templatePlan(v["template"], path / "template");
         in = source.get();
         r.kind = PlannedRef::Kind::Template;
         r.templateFile = source->file;
-        r.object = v.contains("path") ? resolvePath(*source, v["path"], (path / "path"))
+        r.object = v.contains("path") ? resolvePath(*source, v["path"], path / "path")
                                       : source->roots.front();
     }
     if (!component) return r;
@@ -209,7 +209,7 @@ PlannedBinding FilePlanner::readBinding(const json& v, const JsonPath& path) {
     checkKeys(v, path, {"target", "operation", "argument"}, "a binding");
     PlannedBinding b;
     const TypeInfo* type = nullptr;
-    b.target = readRef(require(v, "target", path, "the target component"), (path / "target"), true,
+    b.target = readRef(require(v, "target", path, "the target component"), path / "target", true,
                        typeid(Component), true, &type);
     const JsonPath op = path / "operation";
     const json& name = require(v, "operation", path, "the operation's name");
@@ -219,11 +219,11 @@ PlannedBinding FilePlanner::readBinding(const json& v, const JsonPath& path) {
     if (!info)
         fail(op, type->name + " has no operation \"" + b.operation + "\" (operations: " +
                      listOf(type->operations, [](const OperationInfo& o) { return o.name; }) + ")");
-    if (v.contains("argument")) b.argument = readInt(v["argument"], (path / "argument"));
+    if (v.contains("argument")) b.argument = readInt(v["argument"], path / "argument");
     if (info->takesInt && !b.argument)
         fail(path, "operation " + b.operation + " of " + type->name + " takes an int \"argument\"");
     if (!info->takesInt && b.argument)
-        fail((path / "argument"),
+        fail(path / "argument",
              "operation " + b.operation + " of " + type->name + " takes no argument");
     return b;
 }
@@ -257,7 +257,7 @@ glm::vec<N, float> FilePlanner::readVec(const json& v, const JsonPath& path) con
         fail(path, "expected an array of " + std::to_string(N) + " numbers, got " + JsonReader::describe(v));
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i)
-        out[i] = readFloat(v[static_cast<size_t>(i)], (path / static_cast<size_t>(i)));
+        out[i] = readFloat(v[static_cast<size_t>(i)], path / static_cast<size_t>(i));
     return out;
 }
 template glm::vec<3, float> FilePlanner::readVec<3>(const json&, const JsonPath&) const;
@@ -285,7 +285,7 @@ Color FilePlanner::readColor(const json& v, const JsonPath& path) const {
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(path, expected + JsonReader::describe(v));
     float parts[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < v.size(); ++i) parts[i] = readFloat(v[i], (path / i));
+    for (size_t i = 0; i < v.size(); ++i) parts[i] = readFloat(v[i], path / i);
     return {parts[0], parts[1], parts[2], parts[3]};
 }
 
@@ -296,7 +296,7 @@ void FilePlanner::checkKeys(const json& j, const JsonPath& path, std::initialize
         bool known = false;
         for (std::string_view k : keys) known = known || k == key;
         if (!known)
-            fail((path / key), "unknown key \"" + key + "\" in " + what + " (expected " +
+            fail(path / key, "unknown key \"" + key + "\" in " + what + " (expected " +
                                                    listOf(keys, [](std::string_view k) { return std::string(k); }) +
                                                    ")");
     }
