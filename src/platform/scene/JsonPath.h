@@ -13,8 +13,9 @@ namespace pw {
 class JsonPath {
 public:
     // A whole pointer, such as "" (the document) or "/objects"; the text must outlive the path.
-    JsonPath(const char* text) : text_(text) {}  // NOLINT: literals are paths
-    JsonPath(const std::string& text) : text_(text) {}  // NOLINT
+    // Implicit, so that a literal or a stored string can be passed where a path is wanted.
+    JsonPath(const char* text) : text_(text) {}
+    JsonPath(const std::string& text) : text_(text) {}
 
     JsonPath operator/(std::string_view key) const { return JsonPath(this, key, 0, Kind::Key); }
     JsonPath operator/(const char* key) const { return *this / std::string_view(key); }
