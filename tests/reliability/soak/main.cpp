@@ -34,10 +34,13 @@ constexpr const char* kSetup =
     "seconds 1\n"
     "click Level/Canvas/ControlDialogue/ButtonsButton\n"
     "seconds 1\n";
+// The clear shows a full-screen ad; the player closes it, as on a phone (an ad nobody closes
+// stays on screen, held by the simulated network, a few hundred bytes a lap).
 constexpr const char* kLoop =
     "drive route\n"
     "seconds 60\n"
     "drive off\n"
+    "ad finish skipped\n"
     "call @GameControllerScript gotolevel5 8\n"
     "seconds 1\n"
     "click Level/Canvas/ControlDialogue/ButtonsButton\n"
