@@ -65,8 +65,9 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
                 last1 = r1;
                 trigger = pairTrigger;
                 const Key key = keyOf(*r0->collider, *r1->collider, trigger, swapped);
-                auto [it, fresh] = pairs_.try_emplace(key);
-                p = &it->second;
+                auto [at, fresh] = index_.try_emplace(key, nullptr);
+                if (fresh) at->second = &pairs_.try_emplace(key).first->second;
+                p = at->second;
                 ColliderRecord* ra = swapped ? r1 : r0;
                 ColliderRecord* rb = swapped ? r0 : r1;
                 if (fresh) {
@@ -114,6 +115,7 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
         const Pair& p = it->second;
         if (p.seen != step_) {
             exits.push_back(eventOf(Kind::Exit, p, it->first));
+            index_.erase(it->first);
             it = pairs_.erase(it);
             continue;
         }
@@ -134,6 +136,7 @@ std::vector<ContactTracker::Event> ContactTracker::drop(const Collider& collider
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first[0] == k || it->first[1] == k) {
             exits.push_back(eventOf(Kind::Exit, it->second, it->first));
+            index_.erase(it->first);
             it = pairs_.erase(it);
         } else {
             ++it;
@@ -160,7 +163,7 @@ void ContactTracker::deliver(const std::vector<Event>& events) const {
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
             // A handler may have ended the pair (disabled or removed a collider): its exit went out then.
-            if (e.kind != Kind::Exit && !pairs_.count(e.key)) break;
+            if (e.kind != Kind::Exit && !index_.count(e.key)) break;
             const Side& self = side == 0 ? e.a : e.b;
             const Side& far = side == 0 ? e.b : e.a;
             Collider* other = far.collider.get();
