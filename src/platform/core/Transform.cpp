@@ -12,6 +12,7 @@ void Transform::changed() {
 void Transform::invalidateWorld() {
     if (!worldValid_) return;
     worldValid_ = false;
+    positionValid_ = false;
     ++worldVersion_;
     for (GameObject* c : owner_->children()) c->transform().invalidateWorld();
 }
@@ -37,15 +38,20 @@ void Transform::refreshWorld() const {
     if (p) {
         const Transform& pt = p->transform();
         if (!pt.worldValid_) pt.refreshWorld();
-        worldPosition_ = pt.transformPoint(localPosition_);
         worldRotation_ = glm::normalize(pt.worldRotation_ * localRotation_);
         worldScale_ = pt.worldScale_ * localScale_;
     } else {
-        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
     worldValid_ = true;
+}
+
+void Transform::refreshPosition() const {
+    if (!worldValid_) refreshWorld();
+    const GameObject* p = owner_->parent();
+    worldPosition_ = p ? p->transform().transformPoint(localPosition_) : localPosition_;
+    positionValid_ = true;
 }
 
 void Transform::setPosition(const Vec3& p) {

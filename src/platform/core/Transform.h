@@ -29,7 +29,7 @@ public:
 
     // World pose, kept from the last read until this transform or one above it changes.
     Vec3 position() const {
-        if (!worldValid_) refreshWorld();
+        if (!positionValid_) refreshPosition();
         return worldPosition_;
     }
     Quat rotation() const {
@@ -82,6 +82,7 @@ private:
     // Drops the kept world pose of this transform and of everything below it.
     void invalidateWorld();
     void refreshWorld() const;
+    void refreshPosition() const;
 
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -90,7 +91,8 @@ private:
     uint64_t version_ = 0;
     // The world pose as last computed. A valid one always has a valid parent: a change above
     // that finds a transform already invalid can stop there, its subtree is invalid too.
-    mutable bool worldValid_ = false;
+    mutable bool worldValid_ = false;     // rotation and scale
+    mutable bool positionValid_ = false;  // only ever with worldValid_: it costs a walk, so it waits to be asked for
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};

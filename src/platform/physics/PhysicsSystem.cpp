@@ -259,12 +259,15 @@ void PhysicsSystem::refreshWheels() {
         if (w->body) w->body->wheels.push_back(w.get());
 }
 
-BodyRecord* PhysicsSystem::prepare(Rigidbody& body) {
+BodyRecord* PhysicsSystem::prepare(Rigidbody& body, bool catchUp) {
     BodyRecord* r = body.record_;
     if (!r) return nullptr;
     BodyBuilder::applyFields(*scene_, *r);
     // Code that moved the object and then uses the body sees the move.
-    BodyBuilder::catchUp(*scene_, *r);
+    if (catchUp)
+        BodyBuilder::catchUp(*scene_, *r);
+    else if (r->shapeDirty)
+        BodyBuilder::rebuild(*scene_, *r);
     return r;
 }
 
