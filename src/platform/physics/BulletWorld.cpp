@@ -20,10 +20,8 @@ bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const b
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     // Triggers keep reporting a body that has gone to sleep inside them.
     if (ta->trigger || tb->trigger) return true;
-    // A static collider never moves on its own: a body asleep on the ground has nothing to test
-    // against it until one of them is woken (moving a static collider wakes what is around it).
-    auto moving = [](const btCollisionObject* o, const ProxyTag* t) { return t->motion() != Motion::Static && o->isActive(); };
-    return moving(a, ta) || moving(b, tb);
+    // Moving a static collider by code wakes the bodies around it.
+    return mayMove(a, *ta) || mayMove(b, *tb);
 }
 
 bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {

@@ -49,6 +49,11 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
         const ProxyTag* t0 = tagOf(m->getBody0());
         const ProxyTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
+        // Neither side can have moved since the last step, nor has Bullet touched the manifold
+        // (no narrow phase between them, no solver for a sleeping island): a pair read from it
+        // then reads the same now, but for the velocities, which a body loses as it falls asleep.
+        const bool still = !t0->trigger && !t1->trigger && !mayMove(m->getBody0(), *t0) &&
+                           !mayMove(m->getBody1(), *t1) && oneCollider(*t0) && oneCollider(*t1);
         // Points of one manifold mostly belong to one collider pair: look it up once.
         ColliderRecord *last0 = nullptr, *last1 = nullptr;
         Pair* p = nullptr;
@@ -70,6 +75,14 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
                 p = at->second;
                 ColliderRecord* ra = swapped ? r1 : r0;
                 ColliderRecord* rb = swapped ? r0 : r1;
+                if (still && p->still + 1 == step_ && p->seen + 1 == step_) {
+                    p->seen = p->still = step_;
+                    const btVector3 v0 = velocityOf(t0), v1 = velocityOf(t1);
+                    (swapped ? p->b : p->a).collision.relativeVelocity = toGlm(v1 - v0);
+                    (swapped ? p->a : p->b).collision.relativeVelocity = toGlm(v0 - v1);
+                    break;
+                }
+                if (still) p->still = step_;
                 if (fresh) {
                     p->trigger = trigger;
                     p->entered = step_;

@@ -55,6 +55,7 @@ private:
         Side a, b;
         bool trigger = false;
         uint64_t seen = 0, entered = 0;
+        uint64_t still = 0;  // last step it was read from a manifold that nothing could change
         float deepest = 0.0f;
     };
     static Key keyOf(const Collider& a, const Collider& b, bool trigger, bool& swapped);
