@@ -33,7 +33,7 @@ void worldPose(const Collider& c, Vec3& position, Quat& rotation) {
 BodyRecord* PhysicsSystem::bodyAbove(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         for (Component* c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->record_ && !rb->removalPending()) return rb->record_;
+            if (auto* rb = componentAs<Rigidbody>(c); rb && rb->record_ && !rb->removalPending()) return rb->record_;
     return nullptr;
 }
 
