@@ -71,11 +71,26 @@ TEST(TransformCache, ChildrenFollowEveryKindOfChangeAbove) {
         const char* name;
         std::function<void(Tree&)> change;
     } cases[] = {
-        {"grandparent moved", [](Tree& t) { t.a.transform().setPosition({4, 0, -2}); }},
-        {"grandparent turned", [](Tree& t) { t.a.transform().rotate({0, 33, 0}); }},
-        {"grandparent scaled", [](Tree& t) { t.a.transform().setLocalScale({3, 0.5f, 2}); }},
-        {"parent moved locally", [](Tree& t) { t.b.transform().setLocalPosition({1, 1, 1}); }},
-        {"parent turned in the world", [](Tree& t) { t.b.transform().setEulerAngles({0, 0, 45}); }},
+        {"grandparent moved",
+         [](Tree& t) {
+             t.a.transform().setPosition({4, 0, -2});
+         }},
+        {"grandparent turned",
+         [](Tree& t) {
+             t.a.transform().rotate({0, 33, 0});
+         }},
+        {"grandparent scaled",
+         [](Tree& t) {
+             t.a.transform().setLocalScale({3, 0.5f, 2});
+         }},
+        {"parent moved locally",
+         [](Tree& t) {
+             t.b.transform().setLocalPosition({1, 1, 1});
+         }},
+        {"parent turned in the world",
+         [](Tree& t) {
+             t.b.transform().setEulerAngles({0, 0, 45});
+         }},
         {"parent moved, then the grandparent",
          [](Tree& t) {
              t.b.transform().translate({0, 0, 1});
@@ -109,9 +124,9 @@ TEST(TransformCache, ChildrenFollowEveryKindOfChangeAbove) {
 TEST(TransformCache, WorldVersionStandsStillWhileNothingAboveChanges) {
     Tree t;
     const uint64_t v = t.c.transform().worldVersion();
-    t.d.transform().setPosition({9, 9, 9});           // not above c
-    (void)t.a.transform().position();                  // reads change nothing
-    t.c.transform().setLocalScale({1, 2, 1});           // a write, of an equal value, still counts
+    t.d.transform().setPosition({9, 9, 9});    // not above c
+    (void)t.a.transform().position();          // reads change nothing
+    t.c.transform().setLocalScale({1, 2, 1});  // a write, of an equal value, still counts
     EXPECT_NE(t.c.transform().worldVersion(), v);
     const uint64_t w = t.c.transform().worldVersion();
     t.d.transform().rotate({0, 10, 0});
