@@ -227,7 +227,7 @@ void BM_StepFarOff(benchmark::State& state) {
 // against the median one.
 void BM_SwitchingFrames(benchmark::State& state) {
     Town t(5000, 1e9f);
-    double ratio = 0;
+    double ratio = 0, switching = 0;
     for (auto _ : state) {
         std::vector<double> times;
         for (int f = 0; f < 250; ++f) {
@@ -248,8 +248,15 @@ void BM_SwitchingFrames(benchmark::State& state) {
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
         ratio = sorted.back() / sorted[sorted.size() / 2];
+        // The frames that switched, apart: on a shared machine the worst frame is often another
+        // one, slowed by the neighbours, and this tells the two apart.
+        std::vector<double> switched;
+        for (size_t f = 49; f < times.size(); f += 50) switched.push_back(times[f]);
+        std::sort(switched.begin(), switched.end());
+        switching = switched[switched.size() / 2] / sorted[sorted.size() / 2];
     }
     state.counters["worst_over_median"] = ratio;
+    state.counters["switch_over_median"] = switching;
 }
 
 BENCHMARK(BM_RawStep)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,7 @@ namespace pw {
 
 class AudioSource;
 
-class Traffic : public Component {
+class Traffic final : public Component {
 public:
     Weak<GameObject> AI;
     Weak<GameObject> raycastPoint;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -12,6 +13,16 @@
 #include "platform/core/Weak.h"
 
 namespace pw {
+
+// A component as a T, or nullptr. A type nothing derives from (final) is one comparison of the
+// exact type, where a dynamic_cast walks the class tree: the types looked up every frame are final.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class GameObject : public Entity {
 public:
@@ -59,14 +70,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->removalPending()) return t;
+            if (auto* t = componentAs<T>(c); t && !c->removalPending()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->removalPending()) out.push_back(t);
+            if (auto* t = componentAs<T>(c); t && !c->removalPending()) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive objects skipped unless asked.

@@ -4,32 +4,54 @@
 
 namespace pw {
 
+void Transform::changed() {
+    ++version_;
+    invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    positionValid_ = false;
+    ++worldVersion_;
+    for (GameObject* c : owner_->children()) c->transform().invalidateWorld();
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++version_;
+    changed();
 }
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    changed();
 }
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++version_;
+    changed();
 }
 
-Vec3 Transform::position() const {
+// The same operations in the same order as walking the parents on every read, so a kept pose is
+// bit for bit the one a fresh walk gives: the rotation and scale build on the parent's kept ones,
+// the position goes through the parents' local poses one by one.
+void Transform::refreshWorld() const {
     const GameObject* p = owner_->parent();
-    return p ? p->transform().transformPoint(localPosition_) : localPosition_;
+    if (p) {
+        const Transform& pt = p->transform();
+        if (!pt.worldValid_) pt.refreshWorld();
+        worldRotation_ = glm::normalize(pt.worldRotation_ * localRotation_);
+        worldScale_ = pt.worldScale_ * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldValid_ = true;
 }
 
-Quat Transform::rotation() const {
+void Transform::refreshPosition() const {
+    if (!worldValid_) refreshWorld();
     const GameObject* p = owner_->parent();
-    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    const GameObject* p = owner_->parent();
-    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+    worldPosition_ = p ? p->transform().transformPoint(localPosition_) : localPosition_;
+    positionValid_ = true;
 }
 
 void Transform::setPosition(const Vec3& p) {

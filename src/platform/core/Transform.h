@@ -27,10 +27,20 @@ public:
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::fromEuler(e)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // World pose, kept from the last read until this transform or one above it changes.
+    Vec3 position() const {
+        if (!positionValid_) refreshPosition();
+        return worldPosition_;
+    }
+    Quat rotation() const {
+        if (!worldValid_) refreshWorld();
+        return worldRotation_;
+    }
     Vec3 eulerAngles() const { return math::toEuler(rotation()); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (!worldValid_) refreshWorld();
+        return worldScale_;
+    }
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
     void setEulerAngles(const Vec3& e) { setRotation(math::fromEuler(e)); }
@@ -60,13 +70,33 @@ public:
 
     // Bumped by every write, so followers (physics) can tell code moved the object.
     uint64_t version() const { return version_; }
+    // Changes whenever the world pose may have: a write to this transform or to one above it, or
+    // a new parent. Two equal readings mean position(), rotation() and lossyScale() are unchanged.
+    uint64_t worldVersion() const {
+        if (!worldValid_) refreshWorld();
+        return worldVersion_;
+    }
 
 private:
+    void changed();
+    // Drops the kept world pose of this transform and of everything below it.
+    void invalidateWorld();
+    void refreshWorld() const;
+    void refreshPosition() const;
+
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    // The world pose as last computed. A valid one always has a valid parent: a change above
+    // that finds a transform already invalid can stop there, its subtree is invalid too.
+    mutable bool worldValid_ = false;     // rotation and scale
+    mutable bool positionValid_ = false;  // only ever with worldValid_: it costs a walk, so it waits to be asked for
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    uint64_t worldVersion_ = 0;
     friend class GameObject;
     friend class World;
 };

@@ -151,6 +151,7 @@ GameObject& World::cloneTree(const GameObject& src, GameObject* parent,
     copy.transform_.localPosition_ = src.transform_.localPosition_;
     copy.transform_.localRotation_ = src.transform_.localRotation_;
     copy.transform_.localScale_ = src.transform_.localScale_;
+    copy.transform_.invalidateWorld();
     map[&src] = &copy;
     for (Component* c : src.components_) {
         if (c->removalPending()) continue;
@@ -450,6 +451,7 @@ void World::setParent(GameObject& child, GameObject* parent, bool worldPositionS
     child.parent_ = parent;
     if (parent) parent->children_.push_back(&child);
     else roots_.push_back(&child);
+    child.transform_.invalidateWorld();  // the parents it is seen through changed
     if (worldPositionStays) {
         child.transform_.setPosition(p);
         child.transform_.setRotation(r);

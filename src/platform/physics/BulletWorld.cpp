@@ -1,5 +1,7 @@
 #include "platform/physics/BulletWorld.h"
 
+#include <cmath>
+
 namespace pw {
 
 bool pairWanted(const ProxyTag& a, const ProxyTag& b) {
@@ -18,7 +20,8 @@ bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const b
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     // Triggers keep reporting a body that has gone to sleep inside them.
     if (ta->trigger || tb->trigger) return true;
-    return a->isActive() || b->isActive();
+    // Moving a static collider by code wakes the bodies around it.
+    return mayMove(a, *ta) || mayMove(b, *tb);
 }
 
 bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -53,9 +56,27 @@ void BulletWorld::insert(btCollisionObject& object) {
     // insert and query then walks. Rebuilding it each time it doubles keeps that in bounds.
     btDbvt& tree = broadphase_.m_sets[0];
     if (tree.m_leaves >= 2 * balancedLeaves_ && tree.m_leaves >= 64) {
-        tree.optimizeTopDown(8);
+        rebuildTree();
         balancedLeaves_ = tree.m_leaves;
     }
+}
+
+// Bullet's rebuild pairs the closest leaves by the volume of their joint bounds: a plane's bounds
+// are 1e18 wide, a volume beyond float, so no pair with it is ever "closer" than infinity and
+// the rebuild writes before its array (a double free later). Planes sit out the rebuild and go
+// back in the ordinary way, at the top of the tree where their bounds put them anyway.
+void BulletWorld::rebuildTree() {
+    btDbvt& tree = broadphase_.m_sets[0];
+    std::vector<btDbvtProxy*> unbounded;
+    // The proxies of the moving set (set 0) are on the lists of the stages before the last.
+    for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+        for (btDbvtProxy* p = broadphase_.m_stageRoots[stage]; p; p = p->links[1]) {
+            const btVector3 e = p->leaf->volume.Lengths();
+            if (!std::isfinite(e.x() * e.y() * e.z() + e.x() + e.y() + e.z())) unbounded.push_back(p);
+        }
+    for (btDbvtProxy* p : unbounded) tree.remove(p->leaf);
+    tree.optimizeTopDown(8);
+    for (btDbvtProxy* p : unbounded) p->leaf = tree.insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
 }
 
 void BulletWorld::settle() {

@@ -70,6 +70,7 @@ private:
     btDiscreteDynamicsWorld world_;
     Filter filter_;
     void insert(btCollisionObject& object);
+    void rebuildTree();
 
     int balancedLeaves_ = 0;  // leaves of the bounds tree when it was last rebuilt
     // Objects waiting to join; each one's user index 3 is its place here (-1 once it is in).

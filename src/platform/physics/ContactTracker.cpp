@@ -49,6 +49,11 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
         const ProxyTag* t0 = tagOf(m->getBody0());
         const ProxyTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
+        // Neither side can have moved since the last step, nor has Bullet touched the manifold
+        // (no narrow phase between them, no solver for a sleeping island): a pair read from it
+        // then reads the same now, but for the velocities, which a body loses as it falls asleep.
+        const bool still = !t0->trigger && !t1->trigger && !mayMove(m->getBody0(), *t0) &&
+                           !mayMove(m->getBody1(), *t1) && oneCollider(*t0) && oneCollider(*t1);
         // Points of one manifold mostly belong to one collider pair: look it up once.
         ColliderRecord *last0 = nullptr, *last1 = nullptr;
         Pair* p = nullptr;
@@ -65,10 +70,19 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
                 last1 = r1;
                 trigger = pairTrigger;
                 const Key key = keyOf(*r0->collider, *r1->collider, trigger, swapped);
-                auto [it, fresh] = pairs_.try_emplace(key);
-                p = &it->second;
+                auto [at, fresh] = index_.try_emplace(key, nullptr);
+                if (fresh) at->second = &pairs_.try_emplace(key).first->second;
+                p = at->second;
                 ColliderRecord* ra = swapped ? r1 : r0;
                 ColliderRecord* rb = swapped ? r0 : r1;
+                if (still && p->still + 1 == step_ && p->seen + 1 == step_) {
+                    p->seen = p->still = step_;
+                    const btVector3 v0 = velocityOf(t0), v1 = velocityOf(t1);
+                    (swapped ? p->b : p->a).collision.relativeVelocity = toGlm(v1 - v0);
+                    (swapped ? p->a : p->b).collision.relativeVelocity = toGlm(v0 - v1);
+                    break;
+                }
+                if (still) p->still = step_;
                 if (fresh) {
                     p->trigger = trigger;
                     p->entered = step_;
@@ -114,6 +128,7 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
         const Pair& p = it->second;
         if (p.seen != step_) {
             exits.push_back(eventOf(Kind::Exit, p, it->first));
+            index_.erase(it->first);
             it = pairs_.erase(it);
             continue;
         }
@@ -134,6 +149,7 @@ std::vector<ContactTracker::Event> ContactTracker::drop(const Collider& collider
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first[0] == k || it->first[1] == k) {
             exits.push_back(eventOf(Kind::Exit, it->second, it->first));
+            index_.erase(it->first);
             it = pairs_.erase(it);
         } else {
             ++it;
@@ -160,7 +176,7 @@ void ContactTracker::deliver(const std::vector<Event>& events) const {
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
             // A handler may have ended the pair (disabled or removed a collider): its exit went out then.
-            if (e.kind != Kind::Exit && !pairs_.count(e.key)) break;
+            if (e.kind != Kind::Exit && !index_.count(e.key)) break;
             const Side& self = side == 0 ? e.a : e.b;
             const Side& far = side == 0 ? e.b : e.a;
             Collider* other = far.collider.get();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Entity.h"
@@ -43,7 +44,10 @@ public:
     // Delivers events in order; enters and stays of pairs that ended meanwhile are skipped.
     void deliver(const std::vector<Event>& events) const;
     size_t pairCount() const { return pairs_.size(); }
-    void clear() { pairs_.clear(); }
+    void clear() {
+        pairs_.clear();
+        index_.clear();
+    }
 
 private:
     using Key = std::array<uint64_t, 3>;  // the two colliders' handles and the trigger flag
@@ -51,12 +55,25 @@ private:
         Side a, b;
         bool trigger = false;
         uint64_t seen = 0, entered = 0;
+        uint64_t still = 0;  // last step it was read from a manifold that nothing could change
         float deepest = 0.0f;
     };
     static Key keyOf(const Collider& a, const Collider& b, bool trigger, bool& swapped);
     static Event eventOf(Kind kind, const Pair& p, const Key& key);
 
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t h = k[0] * 0x9E3779B97F4A7C15ull;
+            h = (h ^ (h >> 29) ^ k[1]) * 0xBF58476D1CE4E5B9ull;
+            return static_cast<size_t>((h ^ (h >> 32) ^ k[2]) * 0x94D049BB133111EBull);
+        }
+    };
+
+    // In key order, which is the order messages go out in.
     std::map<Key, Pair> pairs_;
+    // The same pairs found by hashing: a step looks up every touching pair, a thousand cars on
+    // the ground a thousand times, and a walk down the ordered tree misses the cache at each node.
+    std::unordered_map<Key, Pair*, KeyHash> index_;
     uint64_t step_ = 0;
 };
 

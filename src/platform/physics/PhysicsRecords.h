@@ -146,4 +146,15 @@ inline const ProxyTag* tagOf(const btCollisionObject* object) {
     return object ? static_cast<const ProxyTag*>(object->getUserPointer()) : nullptr;
 }
 
+// A body that Bullet may move this step: awake, and not static. A static collider and a body
+// asleep on it have nothing new to say to each other until one of them is woken.
+inline bool mayMove(const btCollisionObject* object, const ProxyTag& tag) {
+    return tag.motion() != Motion::Static && object->isActive();
+}
+
+// The object stands for exactly one collider: its contacts all belong to one collider pair.
+inline bool oneCollider(const ProxyTag& tag) {
+    return tag.single || (tag.body && tag.body->direct);
+}
+
 }  // namespace pw

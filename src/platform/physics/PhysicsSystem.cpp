@@ -33,7 +33,7 @@ void worldPose(const Collider& c, Vec3& position, Quat& rotation) {
 BodyRecord* PhysicsSystem::bodyAbove(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         for (Component* c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->record_ && !rb->removalPending()) return rb->record_;
+            if (auto* rb = componentAs<Rigidbody>(c); rb && rb->record_ && !rb->removalPending()) return rb->record_;
     return nullptr;
 }
 
@@ -259,12 +259,15 @@ void PhysicsSystem::refreshWheels() {
         if (w->body) w->body->wheels.push_back(w.get());
 }
 
-BodyRecord* PhysicsSystem::prepare(Rigidbody& body) {
+BodyRecord* PhysicsSystem::prepare(Rigidbody& body, bool catchUp) {
     BodyRecord* r = body.record_;
     if (!r) return nullptr;
     BodyBuilder::applyFields(*scene_, *r);
     // Code that moved the object and then uses the body sees the move.
-    BodyBuilder::catchUp(*scene_, *r);
+    if (catchUp)
+        BodyBuilder::catchUp(*scene_, *r);
+    else if (r->shapeDirty)
+        BodyBuilder::rebuild(*scene_, *r);
     return r;
 }
 

@@ -64,8 +64,9 @@ public:
     // load adds them together); how many wait, and the depth of the bounds tree they join.
     size_t waitingColliders() const;
     int boundsTreeDepth();
-    // A body's record with its pending field and shape changes applied (nullptr when not in the world).
-    BodyRecord* prepare(Rigidbody& body);
+    // A body's record with its pending field and shape changes applied (nullptr when not in the
+    // world); with catchUp, also a move of its object by code.
+    BodyRecord* prepare(Rigidbody& body, bool catchUp = true);
 
 private:
     static BodyRecord* bodyAbove(const GameObject& object);

@@ -215,7 +215,9 @@ void Rigidbody::MoveRotation(const Quat& q) {
 
 void Rigidbody::teleport(const Vec3& p, const Quat& q, bool clearVelocity) {
     transform().setPositionAndRotation(p, q);
-    if (BodyRecord* r = ready()) BodyBuilder::teleport(r->system->scene(), *r, clearVelocity);
+    // The body is placed here, once: the usual catch-up before a use would only place it twice.
+    if (BodyRecord* r = record_ ? record_->system->prepare(*this, false) : nullptr)
+        BodyBuilder::teleport(r->system->scene(), *r, clearVelocity);
 }
 
 void Rigidbody::WakeUp() {

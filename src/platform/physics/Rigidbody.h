@@ -41,7 +41,7 @@ constexpr bool hasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) == static_cast<int32_t>(flag);
 }
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     float mass = 1.0f;          // kg; values below 1e-4 are taken as 1e-4
     float drag = 0.0f;          // 1/s: each fixed step multiplies the velocity by 1 / (1 + drag * dt)

@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PlaneCollider.h"
 
 namespace pw::test {
 namespace {
@@ -61,6 +62,27 @@ TEST_F(PhysicsWaitingColliders, ALineOfThemKeepsTheBoundsTreeShallow) {
     EXPECT_LE(physics().boundsTreeDepth(), 2 * int(std::log2(n)));
     ASSERT_TRUE(down(2000.2f));
     EXPECT_EQ(down(2000.2f)->collider->name(), "Post2000");
+}
+
+TEST_F(PhysicsWaitingColliders, APlaneGroundDoesNotBreakTheTreeRebuild) {
+    // A plane's bounds are endless: the rebuild that keeps the tree shallow must leave it be.
+    // Cars (bodies) already in the tree, then the ground and a row of posts join together.
+    auto& ground = world.createObject("Ground");
+    ground.addComponent<PlaneCollider>();
+    for (int i = 0; i < 100; ++i) {
+        GameObject& car = object("Car" + std::to_string(i), {float(i % 10) * 4, 0.75f, float(i / 10) * 12});
+        box(car, {2, 1.5f, 4.5f});
+        body(car);
+    }
+    for (int i = 0; i < 200; ++i) boxObject("Post" + std::to_string(i), {float(i), 0.5f, 0}, {1, 1, 1});
+    steps(5);
+    EXPECT_EQ(physics().waitingColliders(), 0u);
+    ASSERT_TRUE(down(150.2f));
+    EXPECT_EQ(down(150.2f)->collider->name(), "Post150");
+    auto groundHit = Physics::raycast(world, {500, 10, 500}, {0, -1, 0}, 20);
+    ASSERT_TRUE(groundHit);
+    EXPECT_EQ(groundHit->collider->name(), "Ground");
+    EXPECT_NEAR(groundHit->distance, 10, 1e-4f);
 }
 
 }  // namespace
