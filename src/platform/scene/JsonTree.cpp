@@ -161,10 +161,12 @@ JsonTree JsonTree::parse(std::string_view text, const std::string& file) {
     JsonReader::checkSize(text, file);
     JsonTree tree;
     tree.s_ = std::make_unique<Storage>();
-    // Roughly one value for every 12 bytes of a level file.
-    tree.s_->values.reserve(text.size() / 12 + 1);
-    tree.s_->strings.reserve(text.size() / 24 + 1);
-    tree.s_->slots.reserve(text.size() / 12 + 1);
+    // A level file has a value for every 8 to 12 bytes and a string for every 14 to 17: room for
+    // a little more, so the arrays are not copied as they grow (pages never written to cost
+    // nothing).
+    tree.s_->values.reserve(text.size() / 7 + 1);
+    tree.s_->strings.reserve(text.size() / 12 + 1);
+    tree.s_->slots.reserve(text.size() / 7 + 1);
     JsonTreeBuilder build(*tree.s_);
     try {
         nlohmann::json::sax_parse(text.begin(), text.end(), &build);
