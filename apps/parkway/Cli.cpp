@@ -15,6 +15,7 @@
 #include "ScriptParser.h"
 #include "StateHash.h"
 #include "TreeCommand.h"
+#include "platform/app/AppServices.h"
 #include "platform/core/World.h"
 
 namespace pw::runner {
@@ -215,14 +216,16 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             return kScriptError;
         }
         if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight, shotDebugPanel);
-        if (runWindow) return window->play(runner, script, false);
-        const int status = runner.run(script);
+        const int status = runWindow ? window->play(runner, script, false) : runner.run(script);
         if (status == kPassed) {
             const RunSummary s = runner.summary();
             char time[32];
             std::snprintf(time, sizeof time, "%.2f", s.gameTime);
-            out << printable(scriptPath) << ": " << counted(s.expectations, "expectation", "expectations")
-                << " held, " << counted(s.frames, "frame", "frames") << ", " << time << " s of game time\n";
+            out << printable(scriptPath) << ": ";
+            // Closing the window stops watching; what was not played did not pass.
+            if (s.stoppedAtLine > 0) out << "the window was closed at line " << s.stoppedAtLine << "; ";
+            out << counted(s.expectations, "expectation", "expectations") << " held, "
+                << counted(s.frames, "frame", "frames") << ", " << time << " s of game time\n";
         }
         return status;
     }
@@ -234,7 +237,13 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << "parkway: " << printable(*problem) << "\n";
             return kScriptError;
         }
-        return window->play(runner, parseScript("start 0\n", "play"), true);
+        const int status = window->play(runner, parseScript("start 0\n", "play"), true);
+        if (World* world = runner.world(); world && status != kScriptError) {
+            out << "parkway play: " << (world->app().quitRequested() ? "the game quit" : "the window was closed")
+                << "\n";
+            Narrator(out).finish(*world);
+        }
+        return status;
     }
 
     Script script;

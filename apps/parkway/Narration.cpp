@@ -163,9 +163,10 @@ void Narrator::finish(World& world) {
     const SceneManager* scenes = world.findSystem<SceneManager>();
     const int scene = scenes ? scenes->activeBuildIndex() : -1;
     char line[160];
-    std::snprintf(line, sizeof line, "done: %s, cash %d, %d career levels open, %llu frames, %.2f s of game time",
-                  scene < 0 ? "no scene" : sceneWords(scene).c_str(), world.prefs().getInt(kCash),
-                  world.prefs().getInt(kProgress), static_cast<unsigned long long>(world.frameCount()), world.time());
+    const int32_t open = world.prefs().getInt(kProgress);
+    std::snprintf(line, sizeof line, "done: %s, cash %d, %d career level%s open, %llu frames, %.2f s of game time",
+                  scene < 0 ? "no scene" : sceneWords(scene).c_str(), world.prefs().getInt(kCash), open,
+                  open == 1 ? "" : "s", static_cast<unsigned long long>(world.frameCount()), world.time());
     out_ << line << "\n";
 }
 

@@ -108,7 +108,10 @@ int Runner::run(const Script& script) {
     try {
         setUp();
         for (const Command& command : script.commands) {
-            if (stopRequested_) break;
+            if (stopRequested_) {
+                if (!stoppedAtLine_) stoppedAtLine_ = command.line;
+                break;
+            }
             line_ = command.line;
             execute(command);
             // A load asked for by this command may already have failed (a bad build index).
@@ -252,7 +255,11 @@ void Runner::stepFrames(int64_t count) {
         for (auto& hook : frameHooks_) hook(*world_);
         checkContentErrors();
         if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
-        if (hostFrame_ && !hostFrame_(*world_)) stopRequested_ = true;
+        if (hostFrame_ && !hostFrame_(*world_)) {
+            // Stopped inside a command's frames: that command did not run to its end.
+            if (!stopRequested_ && !stoppedAtLine_ && i + 1 < count) stoppedAtLine_ = line_;
+            stopRequested_ = true;
+        }
     }
 }
 
@@ -388,6 +395,7 @@ RunSummary Runner::summary() const {
     s.expectations = expectationsHeld_;
     s.gameTime = world_->time();
     s.scene = scenes_ ? scenes_->activeBuildIndex() : -1;
+    s.stoppedAtLine = stoppedAtLine_;
     for (const auto& [key, value] : world_->prefs().values()) s.prefs.emplace(key, value);
     return s;
 }

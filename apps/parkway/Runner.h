@@ -49,6 +49,7 @@ struct RunSummary {
     double gameTime = 0;
     int scene = -1;
     std::map<std::string, int32_t, std::less<>> prefs;
+    int stoppedAtLine = 0;  // the script line a stop (a closed window) cut short; 0: it ran to the end
 };
 
 class Runner {
@@ -152,6 +153,7 @@ private:
     std::function<bool(World&)> hostFrame_;
     bool keepPlaying_ = false;
     bool stopRequested_ = false;  // stop() or the host's frame hook ended the run
+    int stoppedAtLine_ = 0;       // ... while this line ran, before the script's end
     PointerPress pointer_;        // the finger of `pointer down|up`
     uint64_t expectationsHeld_ = 0;
     std::vector<PendingKey> pendingKeys_;

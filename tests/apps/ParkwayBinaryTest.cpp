@@ -40,8 +40,21 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the program with these arguments (no shell), stdout and stderr into files.
-    Result run(const std::vector<std::string>& args) {
+    // Runs the program with these arguments (no shell), stdout and stderr into files; the
+    // variables named in `unset` are left out of its environment, `extra` ones added.
+    Result run(const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
+               const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string var = *e;
+            bool drop = false;
+            for (const std::string& name : unset) drop = drop || var.rfind(name + "=", 0) == 0;
+            if (!drop) env.push_back(var);
+        }
+        env.insert(env.end(), extra.begin(), extra.end());
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
         const fs::path out = dir / "stdout", err = dir / "stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -54,7 +67,7 @@ protected:
         argv.push_back(nullptr);
         pid_t pid = 0;
         Result r;
-        const int rc = posix_spawn(&pid, PARKWAY_BINARY, &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawn(&pid, PARKWAY_BINARY, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "cannot start " << PARKWAY_BINARY;
@@ -196,6 +209,30 @@ TEST_F(ParkwayBinary, PlayTellsWhatHappensLineByLine) {
     Result loud = run({"play", "--content", content(), "--log"});
     EXPECT_EQ(loud.status, 0) << loud.err;
     EXPECT_NE(loud.out.find("\nlog: "), std::string::npos) << loud.out;
+}
+
+TEST_F(ParkwayBinary, AWindowWithNoDisplayFailsAtOnceSayingSo) {
+    const fs::path s = script("long.scn", "start 0\nseconds 100000\n");
+    const std::vector<std::string> displays{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    struct Case {
+        std::vector<std::string> args, env;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"play", "--window"}, {}, "DISPLAY is not set"},
+        {{"run", s.string(), "--window"}, {}, "DISPLAY is not set"},
+        // A display that does not answer: SDL would fall back to drawing offscreen.
+        {{"play", "--window"}, {"DISPLAY=:987"}, "DISPLAY :987 does not answer"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--content", content()});
+        Result r = run(args, displays, c.env);
+        EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.why << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("parkway: no display to open a window on: ") + c.why), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace

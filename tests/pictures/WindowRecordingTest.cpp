@@ -32,7 +32,7 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysToTheSameFrames) {
         const GameObject* target = w.find(path, true);
         if (!target || (frame != at && frame != at + 2)) return;
         const Vec2 p = PointerInput::centreOf(*target);
-        input.pointer(w, p.x, p.y, frame == at, 1280, 720);  // the window at the reference size
+        input.pointer(p.x, p.y, frame == at, 1280, 720);  // the window at the reference size
     };
     runner.onHostFrame([&](World& w) {
         const uint64_t f = w.frameCount();
@@ -61,6 +61,44 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysToTheSameFrames) {
     std::istringstream a(played.str()), b(replayed.str());
     const auto diff = compareTraces(readTrace(a), readTrace(b));
     EXPECT_EQ(diff, std::nullopt) << "frame " << diff->frame << ": " << diff->what << "\n" << recording.str();
+}
+
+// Every press the recording holds is followed by its lift: a press that lands on nothing, and
+// the objective's Continue, whose dialog is gone by the time the finger comes up.
+TEST(WindowRecording, EveryPressIsLiftedInTheRecording) {
+    RunOptions options;
+    options.content = PARKWAY_CONTENT_DIR;
+    std::ostringstream err, recording;
+    Runner runner(options, err);
+    runner.recordTo(recording);
+    WindowInput input;
+    input.onPointer([&](bool down, Vec2 p) { runner.recordPointer(down, p); });
+    const char* toLevel =
+        "start 0\nseconds 5.2\nclick Canvas/DailyReward/Close\nframes 1\nclick Canvas/PlayScreen/Play\n"
+        "frames 1\nclick Canvas/ModeScreen/Career\nframes 1\nclick Canvas/LevelScreen/Play\nframes 1\n"
+        "click Canvas/VehicleScreen/Go\nseconds 11.6\nexpect scene 1\n";
+    ASSERT_EQ(runner.run(parseScript(toLevel, "window")), kPassed) << err.str();
+    World& w = *runner.world();
+    const Vec2 cont = PointerInput::centreOf(*w.find("Level/Canvas/ObjectiveDialogue/ContinueButton", true));
+    for (int f = 0; f < 12; ++f) {
+        if (f == 1) input.pointer(20, 700, true, 1280, 720);  // the bare road
+        if (f == 3) input.pointer(20, 700, false, 1280, 720);
+        if (f == 5) {
+            input.pointer(cont.x, cont.y, true, 1280, 720);
+            input.pointer(cont.x, cont.y, false, 1280, 720);
+        }
+        input.apply(w);
+        w.step(runner.frameSeconds());
+    }
+    EXPECT_TRUE(runner.world()->find("Level/Canvas/ControlDialogue", true)->activeInHierarchy())
+        << "Continue was not clicked\n"
+        << recording.str();
+    const std::string r = recording.str();
+    size_t downs = 0, ups = 0;
+    for (size_t at = 0; (at = r.find("pointer down ", at)) != std::string::npos; ++at) ++downs;
+    for (size_t at = 0; (at = r.find("pointer up ", at)) != std::string::npos; ++at) ++ups;
+    EXPECT_EQ(downs, 2u) << r;
+    EXPECT_EQ(ups, downs) << r;
 }
 
 }  // namespace

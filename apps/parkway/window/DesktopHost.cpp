@@ -33,12 +33,13 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
     std::unique_ptr<Window> window = openWindow(1280, 720, true);
     if (!window) return kScriptError;
     SoundMixer sound;
+    if (!sound.open()) std::cerr << "parkway: no sound device; the game plays on silent\n";
     // A recording holds the mouse's presses as the runner's own `pointer` commands.
     window->input().onPointer([&runner](bool down, Vec2 point) { runner.recordPointer(down, point); });
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     auto last = Clock::now();
-    runner.onHostFrame([&](World& world) {
+    runner.onHostFrame([&, keepPlaying](World& world) {
         const auto now = Clock::now();
         const float spent = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -47,10 +48,13 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
         sound.update(world);
         // The world runs at its fixed frame time; the window keeps that pace in real time.
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(runner.frameSeconds()));
-        if (next > Clock::now()) std::this_thread::sleep_until(next);
-        else next = Clock::now();
+        if (next > Clock::now())
+            std::this_thread::sleep_until(next);
+        else
+            next = Clock::now();
         if (!window->pumpEvents(world)) return false;
-        return !world.app().quitRequested();
+        // A watched script plays on past a quit, as it does headless; the game itself ends.
+        return !keepPlaying || !world.app().quitRequested();
     });
     runner.setKeepPlaying(keepPlaying);
     return runner.run(script);

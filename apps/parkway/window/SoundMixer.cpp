@@ -1,9 +1,12 @@
 #include "window/SoundMixer.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 
 #include "platform/audio/AudioSource.h"
@@ -73,11 +76,36 @@ void callback(void* user, Uint8* stream, int bytes) {
     std::lock_guard<std::mutex> guard(*self->first);
     self->second->mix(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / (2 * sizeof(float)));
 }
+// The sound libraries under SDL (ALSA above all) print their own lines while they look for a
+// device; the player hears about a missing one once, from us. Nothing else writes meanwhile.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) ::dup2(sink, 2);
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 SoundMixer::SoundMixer() : hum_(engineHum()) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("no audio: ") + SDL_GetError());
+        problem_ = SDL_GetError();
         return;
     }
     SDL_AudioSpec want{}, have{};
@@ -89,13 +117,14 @@ SoundMixer::SoundMixer() : hum_(engineHum()) {
     want.userdata = &target_;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        Log::warning(std::string("no audio device: ") + SDL_GetError());
+        problem_ = SDL_GetError();
         return;
     }
     SDL_PauseAudioDevice(device_, 0);
 }
 
 SoundMixer::~SoundMixer() {
+    QuietStderr quiet;
     if (device_) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

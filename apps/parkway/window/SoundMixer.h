@@ -51,7 +51,7 @@ StereoGain spatialGain(float spatialBlend, float minDistance, float maxDistance,
 
 class SoundMixer {
 public:
-    // Opens the default audio device; without one the game stays silent, with a log line.
+    // Opens the default audio device; without one the game stays silent (problem() says why).
     SoundMixer();
     ~SoundMixer();
     SoundMixer(const SoundMixer&) = delete;
@@ -59,6 +59,8 @@ public:
 
     void update(World& world);
     bool open() const { return device_ != 0; }
+    // What SDL said when no device opened.
+    const std::string& problem() const { return problem_; }
 
 private:
     struct Tracked {
@@ -69,6 +71,7 @@ private:
     Samples clip(const std::string& name, float seconds);
 
     uint32_t device_ = 0;
+    std::string problem_;
     std::mutex lock_;
     VoiceBank bank_;
     std::pair<std::mutex*, VoiceBank*> target_{&lock_, &bank_};  // what the audio thread mixes

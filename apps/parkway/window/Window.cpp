@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -21,10 +22,32 @@ namespace pw::runner {
 namespace {
 // A scalable face for the HUD; ImGui's own bitmap font when the system has none.
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
 }
 
+// SDL falls back to its offscreen driver when no display answers, and a window nobody can see
+// would play on until killed: a visible window needs a real one.
+constexpr const char* kNoDisplay = "no display to open a window on";
+constexpr const char* kNoDisplayHint = " (parkway shot draws pictures without one)";
+}  // namespace
+
 Window::Window(int width, int height, bool visible) : width_(width), height_(height) {
+    const bool driverChosen = isSet("SDL_VIDEODRIVER");
+    if (visible && !driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        throw std::runtime_error(std::string(kNoDisplay) + ": DISPLAY is not set" + kNoDisplayHint);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (visible && !driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const char* display = std::getenv("DISPLAY");
+        throw std::runtime_error(std::string(kNoDisplay) + ": " +
+                                 (display && *display ? "DISPLAY " + std::string(display) + " does not answer"
+                                                      : std::string("WAYLAND_DISPLAY does not answer")) +
+                                 kNoDisplayHint);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -92,8 +115,9 @@ bool Window::pumpEvents(World& world) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && !imguiWantsMouse)
-                    input_->pointer(world, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                    e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(width_), static_cast<float>(height_));
+                    input_->pointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                    e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(width_),
+                                    static_cast<float>(height_));
                 break;
             default: break;
         }

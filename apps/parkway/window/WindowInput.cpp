@@ -40,34 +40,77 @@ std::optional<Key> engineKey(SDL_Scancode code) {
 }  // namespace
 
 void WindowInput::key(SDL_Scancode code, bool down) {
-    driving_ = true;
-    if (down) held_.insert(code);
-    else held_.erase(code);
+    pending_.push_back({true, down, code, {}, 0, 0});
 }
 
-void WindowInput::pointer(World& world, float x, float y, bool down, float windowWidth, float windowHeight) {
+void WindowInput::pointer(float x, float y, bool down, float windowWidth, float windowHeight) {
+    pending_.push_back({false, down, SDL_SCANCODE_UNKNOWN, {x, y}, windowWidth, windowHeight});
+}
+
+void WindowInput::deliverPointer(World& world, const Edge& e) {
+    buttonDown_ = e.down;
+    if (!e.down) {
+        // The lift goes where its press went: a GUI button is done at the press, the retained
+        // UI hears the lift even when the press landed on nothing (so a recording pairs them).
+        if (guiPress_) {
+            guiPress_ = false;
+            return;
+        }
+        if (!pressTold_) return;
+        pressTold_ = false;
+        const Vec2 p = render::ReferenceScreen::fit(e.windowWidth, e.windowHeight).toReference(e.at);
+        if (pointerHook_) pointerHook_(false, p);
+        press_.up(world, p);
+        return;
+    }
     // The immediate-mode buttons are drawn over the retained UI: they take the press first.
-    if (GuiPass* gui = world.findSystem<GuiPass>(); gui && down) {
+    if (GuiPass* gui = world.findSystem<GuiPass>()) {
         const GuiFrame& frame = gui->lastFrame();
-        const Vec2 p = render::ReferenceScreen::fit(windowWidth, windowHeight, frame.width, frame.height)
-                           .toReference({x, y});
+        const Vec2 p =
+            render::ReferenceScreen::fit(e.windowWidth, e.windowHeight, frame.width, frame.height).toReference(e.at);
         const auto order = frame.drawOrder();
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             if ((*it)->kind == GuiKind::Button && (*it)->rect.contains(p.x, p.y)) {
                 gui->pressGuiButton((*it)->text.empty() ? (*it)->texture.name : (*it)->text);
+                guiPress_ = true;
                 return;
             }
     }
-    const Vec2 p = render::ReferenceScreen::fit(windowWidth, windowHeight).toReference({x, y});
-    if (!down && !press_.isDown()) return;
-    if (pointerHook_) pointerHook_(down, p);
-    if (down)
-        press_.down(world, p);
-    else
-        press_.up(world, p);
+    const Vec2 p = render::ReferenceScreen::fit(e.windowWidth, e.windowHeight).toReference(e.at);
+    pressTold_ = true;
+    if (pointerHook_) pointerHook_(true, p);
+    press_.down(world, p);
 }
 
 void WindowInput::apply(World& world) {
+    // Each key and the button change at most once before a frame; an edge that would undo
+    // one already taken waits for the next frame, and everything after it waits too.
+    std::set<SDL_Scancode> changed;
+    bool pointerChanged = false;
+    while (!pending_.empty()) {
+        const Edge e = pending_.front();
+        if (e.isKey) {
+            if (held_.count(e.code) == (e.down ? 1u : 0u)) {  // a key repeat, or nothing new
+                pending_.pop_front();
+                continue;
+            }
+            if (!changed.insert(e.code).second) break;
+            driving_ = true;
+            if (e.down)
+                held_.insert(e.code);
+            else
+                held_.erase(e.code);
+        } else {
+            if (e.down == buttonDown_) {
+                pending_.pop_front();
+                continue;
+            }
+            if (pointerChanged) break;
+            pointerChanged = true;
+            deliverPointer(world, e);
+        }
+        pending_.pop_front();
+    }
     // A watched script drives its own keys until the viewer touches the keyboard.
     if (!driving_) return;
     Input& in = world.input();
