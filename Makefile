@@ -2,17 +2,21 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps asan release clean
+.PHONY: play test build configure deps asan release clean
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake --preset $(PRESET)
+
+build: configure
 	cmake --build --preset $(PRESET) -j$(JOBS)
 
-# WINDOW=1 plays in a window: mouse, keyboard, sound, F1 debug panel.
-play: build
+# Only the program: the demo needs neither the tests nor the benchmarks (`make test` builds
+# those). WINDOW=1 plays in a window: mouse, keyboard, sound, F1 debug panel.
+play: configure
+	cmake --build --preset $(PRESET) -j$(JOBS) --target parkway
 	build/$(PRESET)/parkway play --content content $(if $(filter 1,$(WINDOW)),--window)
 
 test: build

@@ -1,12 +1,16 @@
 #include "Cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "DemoScript.h"
 #include "Narration.h"
@@ -17,6 +21,7 @@
 #include "TreeCommand.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefStore.h"
 
 namespace pw::runner {
 namespace {
@@ -131,6 +136,37 @@ std::optional<int> checkCommandWord(const CLI::App& app, int argc, const char* c
     return kScriptError;
 }
 
+// Where `shot --out` will write, checked before the script plays (a long script would play to
+// its end and only then find the folder missing): the reason, or nothing when it looks writable.
+std::optional<std::string> shotOutProblem(const std::filesystem::path& out) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+    const std::string shown = printable(out.parent_path().empty() ? "." : folder.string());
+    if (!fs::exists(folder, ec)) return "the folder " + shown + " does not exist";
+    if (!fs::is_directory(folder, ec)) return shown + " is not a folder";
+    if (fs::is_directory(out, ec)) return printable(out.string()) + " is a folder, not a picture file";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "cannot write in the folder " + shown + ": " + std::generic_category().message(errno);
+    return std::nullopt;
+}
+
+// The demo is a new player's first rides, checked step by step, so it needs a store no game
+// has been played on. A store that holds one: its cash and progress, for the note that says so.
+std::optional<std::string> gameHeldIn(const std::filesystem::path& prefs) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(prefs, ec)) return std::nullopt;
+    try {
+        const std::unique_ptr<PrefStore> store = PrefStore::open(prefs);
+        if (store->values().empty()) return std::nullopt;
+        const int32_t open = store->getInt("LevelsClearedAmature");
+        return "cash " + std::to_string(store->getInt("Cash")) + ", " + std::to_string(open) + " career level" +
+               (open == 1 ? "" : "s") + " open";
+    } catch (const PrefStoreError&) {
+        return std::nullopt;  // the run itself says what is wrong with it
+    }
+}
+
 template <class N>
 std::string counted(N n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -196,6 +232,10 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << "parkway shot: --size must be WxH, each 16 ... 8192, got \"" << shotSize << "\"\n";
             return kScriptError;
         }
+        if (auto problem = shotOutProblem(shotOut)) {
+            err << "parkway shot: cannot write " << printable(shotOut) << ": " << *problem << "\n";
+            return kScriptError;
+        }
     }
 
     if (run->parsed() || shot->parsed()) {
@@ -253,7 +293,14 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         err << kDemoScriptName << ":" << e.line() << ": " << e.what() << "\n";
         return kScriptError;
     }
-    Runner runner(optionsFrom(playOpts, defaultContent), err);
+    RunOptions demoOptions = optionsFrom(playOpts, defaultContent);
+    if (demoOptions.prefs)
+        if (auto held = gameHeldIn(*demoOptions.prefs)) {
+            out << "parkway play: " << printable(demoOptions.prefs->string()) << " holds a game (" << *held
+                << "); the demo plays a new player on a fresh store and leaves it as it is\n";
+            demoOptions.prefs.reset();
+        }
+    Runner runner(demoOptions, err);
     RunOutputs outputs;
     if (auto problem = attachOutputs(runner, playOpts, outputs, true)) {
         err << "parkway: " << printable(*problem) << "\n";

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <system_error>
+#include <thread>
 
 #include "Placement.h"
 #include "Printable.h"
@@ -73,10 +75,16 @@ Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(optio
     dt_ = 1.0f / static_cast<float>(options_.fps);
     capture_ = std::make_unique<LogCapture>();
     if (options_.log)
-        consoleSink_ = Log::addSink([print = Log::consoleSink()](const LogLine& line) {
-            LogLine shown = line;
-            shown.text = printable(line.text);  // log lines quote content text
-            print(shown);
+        consoleSink_ = Log::addSink([this, game = std::this_thread::get_id()](const LogLine& line) {
+            // Each line with the game time, as `parkway play` tells its own; a line from a loader
+            // thread cannot read the clock and leaves the column blank.
+            char time[32] = "           ";
+            if (world_ && std::this_thread::get_id() == game)
+                std::snprintf(time, sizeof time, "%7.2f s  ", world_->time());
+            std::FILE* out = line.level == LogLevel::Info ? stdout : stderr;
+            // Log lines quote content text.
+            std::fprintf(out, "%s%s%s\n", time, Log::prefix(line.level), printable(line.text).c_str());
+            std::fflush(out);
         });
 }
 

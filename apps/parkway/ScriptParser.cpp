@@ -84,11 +84,11 @@ private:
     const char* usage_;
 };
 
+constexpr const char* kExpectations =
+    "pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, clickable, axis, ad, gui";
+
 CommandBody parseExpect(const std::vector<Token>& tokens) {
-    if (tokens.empty())
-        throw ScriptError(
-            0, "expect what? (pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, "
-               "clickable, axis, ad, gui)");
+    if (tokens.empty()) throw ScriptError(0, std::string("expect what? (") + kExpectations + ")");
     const std::string what = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
     if (what == "pref") {
@@ -162,7 +162,7 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
     }
     if (what == "ad") return parseExpectAd(rest);
     if (what == "gui") return parseExpectGui(rest);
-    throw ScriptError(0, "unknown expectation \"" + what + "\"");
+    throw ScriptError(0, "unknown expectation \"" + what + "\"; the expectations are " + kExpectations);
 }
 
 CommandBody parseCommand(const std::string& name, const std::vector<Token>& tokens) {
@@ -307,10 +307,21 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         a.count(0, 0);
         return cmd::Background{name == "background"};
     }
-    throw ScriptError(0, "unknown command \"" + name + "\"");
+    std::string known;
+    for (std::string_view c : scriptCommandNames()) known += (known.empty() ? "" : ", ") + std::string(c);
+    throw ScriptError(0, "unknown command \"" + name + "\"; the commands are " + known);
 }
 
 }  // namespace
+
+const std::vector<std::string_view>& scriptCommandNames() {
+    // In the order docs/scenario-format.md tells them; a new command joins this list.
+    static const std::vector<std::string_view> names{
+        "start", "frames",  "seconds",      "key",        "axis",       "tilt", "click",
+        "tap",   "pointer", "hold",         "release",    "drive",      "call", "set",
+        "move",  "prefs",   "prefs-delete", "background", "foreground", "ad",   "expect"};
+    return names;
+}
 
 std::vector<Token> tokenizeLine(std::string_view line) {
     std::vector<Token> out;

@@ -33,6 +33,8 @@ struct Token {
 std::vector<Token> tokenizeLine(std::string_view line);
 
 Script parseScript(std::string_view text, std::string file);
+// Every command a script line may start with (an unknown one is told this list).
+const std::vector<std::string_view>& scriptCommandNames();
 // An empty script, or one that runs no frame and checks nothing, would pass without testing
 // anything: a ScriptError (line 0).
 void checkScriptDoesSomething(const Script& script);

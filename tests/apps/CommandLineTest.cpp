@@ -9,11 +9,30 @@
 #include <vector>
 
 #include "parkway/Cli.h"
+#include "parkway/Runner.h"
+#include "parkway/ScriptParser.h"
+#include "platform/core/World.h"
 
 namespace pw::runner {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A window that draws nothing and is closed by its viewer after closeAfter frames.
+class StandInWindow : public WindowHost {
+public:
+    uint64_t closeAfter = UINT64_MAX;
+    int shots = 0;
+    int play(Runner& runner, const Script& script, bool keepPlaying) override {
+        runner.onHostFrame([this](World& w) { return w.frameCount() < closeAfter; });
+        runner.setKeepPlaying(keepPlaying);
+        return runner.run(script);
+    }
+    int shot(Runner&, const Script&, const std::filesystem::path&, int, int, bool) override {
+        ++shots;
+        return 0;
+    }
+};
 
 struct Said {
     int status = -1;
@@ -30,13 +49,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Said run(std::vector<std::string> args) {
+    Said run(std::vector<std::string> args, WindowHost* window = nullptr) {
         args.insert(args.begin(), "parkway");
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
         std::ostringstream out, err;
         Said s;
-        s.status = runCommandLine(static_cast<int>(argv.size()), argv.data(), PARKWAY_CONTENT_DIR, out, err);
+        s.status = runCommandLine(static_cast<int>(argv.size()), argv.data(), PARKWAY_CONTENT_DIR, out, err, window);
         s.out = out.str();
         s.err = err.str();
         return s;
@@ -130,6 +149,69 @@ TEST_F(CommandLine, APassingRunSaysHowMuchItCheckedAndRan) {
     EXPECT_EQ(s.out, "");
 }
 
+TEST_F(CommandLine, AWindowSessionSaysHowItEnded) {
+    const std::string script = file("watch.scn", "frames 10\nexpect pref Cash absent\n");
+    StandInWindow window;
+    Said s = run({"run", script, "--window"}, &window);
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out, script + ": 1 expectation held, 10 frames, 0.17 s of game time\n");
+    // Closed while the script still ran: the line says what was not played.
+    window.closeAfter = 4;
+    s = run({"run", script, "--window"}, &window);
+    EXPECT_EQ(s.out,
+              script + ": the window was closed at line 1; 0 expectations held, 4 frames, 0.07 s of game time\n");
+    window.closeAfter = 30;
+    s = run({"play", "--window"}, &window);
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out,
+              "parkway play: the window was closed\ndone: the menu, cash 1000, 1 career level open, 30 frames, 0.50 s "
+              "of game time\n");
+}
+
+TEST_F(CommandLine, AShotThatCannotBeWrittenIsRefusedBeforeItPlays) {
+    const std::string script = file("shot.scn", "frames 1\n");
+    const std::string notFolder = file("notes.txt", "text");
+    const std::string missing = (dir / "pictures").string();
+    struct Case {
+        std::string out, why;
+    };
+    const Case cases[] = {
+        {missing + "/menu.png", "the folder " + missing + " does not exist"},
+        {notFolder + "/menu.png", notFolder + " is not a folder"},
+        {dir.string(), dir.string() + " is a folder, not a picture file"},
+    };
+    StandInWindow window;
+    for (const Case& c : cases) {
+        const Said s = run({"shot", script, "--out", c.out}, &window);
+        EXPECT_EQ(s.status, 2);
+        EXPECT_EQ(s.err, "parkway shot: cannot write " + c.out + ": " + c.why + "\n");
+    }
+    EXPECT_EQ(window.shots, 0) << "a script played for a picture that could not be written";
+    EXPECT_EQ(run({"shot", script, "--out", (dir / "menu.png").string()}, &window).status, 0);
+    EXPECT_EQ(window.shots, 1);
+}
+
+TEST_F(CommandLine, TheDemoOnAStoreWithAGamePlaysANewPlayerAndLeavesThatGameAlone) {
+    const std::string store = (dir / "mine.sqlite").string();
+    ASSERT_EQ(
+        run({"run", file("mine.scn", "prefs Cash 777\nprefs LevelsClearedAmature 5\nframes 1\n"), "--prefs", store})
+            .status,
+        0);
+    const Said s = run({"play", "--prefs", store});
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out.rfind("parkway play: " + store +
+                              " holds a game (cash 777, 5 career levels open); the demo plays a new player on a "
+                              "fresh store and leaves it as it is\n",
+                          0),
+              0u)
+        << s.out;
+    EXPECT_NE(s.out.find("\ndone: the menu, cash 11000, 3 career levels open, "), std::string::npos) << s.out;
+    const Said after =
+        run({"run", file("check.scn", "expect pref Cash == 777\nexpect pref LevelsClearedAmature == 5\n"), "--prefs",
+             store});
+    EXPECT_EQ(after.status, 0) << after.err;
+}
+
 TEST_F(CommandLine, ControlBytesFromFilesAreShownEscaped) {
     const std::string script = file("esc.scn", std::string("frames 1\nexpect pref Ca\x01sh\x7f == 1\n"));
     Said s = run({"run", script});
@@ -138,7 +220,8 @@ TEST_F(CommandLine, ControlBytesFromFilesAreShownEscaped) {
     const std::string nul = file("nul.scn", std::string("frames 1\nfly\0away\n", 18));
     s = run({"run", nul});
     EXPECT_EQ(s.status, 2);
-    EXPECT_EQ(s.err, nul + ":2: unknown command \"fly\\x00away\"\n");
+    EXPECT_EQ(s.err.rfind(nul + ":2: unknown command \"fly\\x00away\"; the commands are start, frames, ", 0), 0u)
+        << s.err;
     // A content file: a component type named with an escape byte.
     const std::string scene =
         file("esc.json", R"({"objects": [{"name": "A", "components": [{"type": "Bad\u001bType"}]}]})");

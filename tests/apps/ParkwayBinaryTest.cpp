@@ -119,7 +119,7 @@ TEST_F(ParkwayBinary, BadScriptsExitTwoNamingFileAndLine) {
         const char* message;  // what stderr starts with after the path
     };
     const Case cases[] = {
-        {"unknown-command.scn", ":4: unknown command \"jump\"\n"},
+        {"unknown-command.scn", ":4: unknown command \"jump\"; the commands are start, frames, seconds, "},
         {"open-quote.scn", ":2: a quoted token is not closed\n"},
         {"unknown-type.scn", ":3: bad target \"@NoSuchComponent\": unknown component type \"NoSuchComponent\"\n"},
         {"missing-object.scn", ":3: \"Nowhere/Button\" names nothing"},
@@ -181,7 +181,8 @@ TEST_F(ParkwayBinary, TheLogFlagPrintsTheDevelopmentLogWithPrefixes) {
     EXPECT_EQ(quiet.err.rfind(s.string() + ":4: ", 0), 0u) << quiet.err;
     Result loud = run({"run", s.string(), "--content", content(), "--log"});
     EXPECT_EQ(loud.status, 2);
-    EXPECT_EQ(loud.err.rfind("error: scene 99 not loaded: ", 0), 0u) << loud.err;
+    // With the game time of the frame that wrote it, as the narration gives its lines.
+    EXPECT_EQ(loud.err.rfind("   0.03 s  error: scene 99 not loaded: ", 0), 0u) << loud.err;
     EXPECT_NE(loud.err.find("\n" + s.string() + ":4: "), std::string::npos) << loud.err;
 }
 
@@ -208,7 +209,7 @@ TEST_F(ParkwayBinary, PlayTellsWhatHappensLineByLine) {
     EXPECT_EQ(r.out.find("log: "), std::string::npos) << r.out;
     Result loud = run({"play", "--content", content(), "--log"});
     EXPECT_EQ(loud.status, 0) << loud.err;
-    EXPECT_NE(loud.out.find("\nlog: "), std::string::npos) << loud.out;
+    EXPECT_NE(loud.out.find(" s  log: "), std::string::npos) << loud.out;
 }
 
 TEST_F(ParkwayBinary, AWindowWithNoDisplayFailsAtOnceSayingSo) {

@@ -113,7 +113,7 @@ TEST(ScriptParse, AFaultNamesItsLineAndWhatIsWrong) {
         {"expect pref Cash => 1\n", 1, "not a comparison"},
         {"expect pref Cash gone\n", 1, "absent or present"},
         {"expect field @Button interactable ~ true\n", 1, "not a comparison"},
-        {"expect colour red\n", 1, "unknown expectation"},
+        {"expect colour red\n", 1, "unknown expectation \"colour\"; the expectations are pref, active, "},
         {"expect\n", 1, "expect what?"},
         {"background now\n", 1, "too many arguments"},
         {"frames 1\nexpect log \"open\n", 2, "not closed"},
@@ -127,6 +127,26 @@ TEST(ScriptParse, AFaultNamesItsLineAndWhatIsWrong) {
         } catch (const ScriptError& e) {
             EXPECT_EQ(e.line(), c.line) << c.script;
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.script << " -> " << e.what();
+        }
+    }
+}
+
+// An unknown command lists the known ones; each listed name is one the parser takes (its
+// fault, with no arguments, is about the arguments, not the name).
+TEST(ScriptParse, AnUnknownCommandListsEveryCommand) {
+    try {
+        parseScript("jump 3\n", "bad.scn");
+        ADD_FAILURE() << "accepted jump";
+    } catch (const ScriptError& e) {
+        std::string known;
+        for (std::string_view c : scriptCommandNames()) known += (known.empty() ? "" : ", ") + std::string(c);
+        EXPECT_EQ(std::string(e.what()), "unknown command \"jump\"; the commands are " + known);
+    }
+    for (std::string_view name : scriptCommandNames()) {
+        try {
+            parseScript(std::string(name) + "\n", "t.scn");
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).find("unknown command"), std::string::npos) << name << ": " << e.what();
         }
     }
 }
