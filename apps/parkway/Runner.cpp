@@ -86,6 +86,10 @@ Runner::~Runner() {
 
 void Runner::recordTo(std::ostream& out) { recorder_ = std::make_unique<Recorder>(out); }
 
+void Runner::endRecording() {
+    if (recorder_) recorder_->finish();
+}
+
 void Runner::recordPointer(bool down, Vec2 point) {
     if (recorder_ && world_)
         recorder_->action(std::string("pointer ") + (down ? "down " : "up ") + exactFloat(point.x) + " " +
@@ -98,6 +102,11 @@ void Runner::fail(int status, std::string message) {
 }
 
 int Runner::run(const Script& script) {
+    // What was played is a whole recording, whether the run passed or failed.
+    struct EndRecording {
+        Runner& runner;
+        ~EndRecording() { runner.endRecording(); }
+    } endRecording{*this};
     file_ = script.file;
     line_ = 0;
     // Only `expect log` reads the captured lines; without one a long run would keep every line
@@ -120,7 +129,6 @@ int Runner::run(const Script& script) {
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
             fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
-        if (recorder_) recorder_->flush();
         return kPassed;
     } catch (const Failure& f) {
         if (line_ > 0)
