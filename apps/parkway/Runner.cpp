@@ -81,6 +81,7 @@ Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(optio
 }
 
 Runner::~Runner() {
+    if (!options_.prefs && world_) setEmergencyCleanup({});
     if (consoleSink_) Log::removeSink(consoleSink_);
 }
 
@@ -171,6 +172,8 @@ void Runner::setUp() {
     }
     try {
         world_->setPrefs(options_.prefs ? PrefStore::open(*options_.prefs) : PrefStore::openTemporary());
+        // A stop in a frame that never ends must not leave the temporary store behind.
+        if (!options_.prefs) setEmergencyCleanup(world_->prefs().path());
     } catch (const PrefStoreError& e) {
         fail(kScriptError, e.what());
     }
@@ -259,7 +262,10 @@ void Runner::stepFrames(int64_t count) {
         world_->step(dt_);
         for (auto& hook : frameHooks_) hook(*world_);
         checkContentErrors();
-        if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
+        if (const int s = stopSignal()) {
+            stopSeen();
+            fail(kScriptError, std::string("stopped by ") + signalName(s));
+        }
         if (hostFrame_ && !hostFrame_(*world_)) stopRequested_ = true;
     }
 }
