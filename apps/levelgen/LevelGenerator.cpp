@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "parkway/OutputFile.h"
+
 namespace pw::levelgen {
 namespace {
 
@@ -254,7 +256,8 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
     LevelDescription s;
     const Json& index = r.need(j, "index", where);
-    if (!index.is_number_integer() || index.get<int>() < 1 || index.get<int>() > 99)
+    // Read as 64 bits: 2^32 + 9 is not 9.
+    if (!index.is_number_integer() || index.get<int64_t>() < 1 || index.get<int64_t>() > 99)
         r.fail(where + "/index", "expected a build index from 1 to 99");
     s.index = index.get<int>();
     s.file = r.text(r.need(j, "file", where), where + "/file");
@@ -740,7 +743,8 @@ std::map<std::string, std::string> generateLevels(const std::string& description
     Json description;
     try {
         description = Json::parse(descriptionText);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers beyond a double (1e309) that the parser refuses as well.
         throw DescriptionError(descriptionName + ": invalid JSON: " + e.what());
     }
     if (!description.is_object() || !description.contains("levels") || !description["levels"].is_array())
@@ -774,9 +778,8 @@ std::vector<std::string> runGenerator(const std::filesystem::path& content, bool
         if (old && oldText.str() == scene) continue;
         touched.push_back(file);
         if (check) continue;
-        std::ofstream write(out, std::ios::binary | std::ios::trunc);
-        write << scene;
-        if (!write) throw DescriptionError(out.string() + ": cannot be written");
+        // Whole or not at all: a full disk must not leave a cut scene the game refuses.
+        if (auto problem = output::writeWholeFile(out, scene)) throw DescriptionError(*problem);
     }
     return touched;
 }

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "DemoScript.h"
+#include "OutputFile.h"
 #include "Narration.h"
 #include "Printable.h"
 #include "Runner.h"
@@ -77,24 +77,44 @@ std::filesystem::path contentFrom(const std::string& given, const std::filesyste
 
 // The files a run writes besides its messages; they live as long as the run.
 struct RunOutputs {
-    std::ofstream record, trace;
+    output::OutputStream record, trace;
     std::unique_ptr<TraceWriter> traceWriter;
     uint64_t runHash = 0;  // over every frame's digest, in order
 };
+
+// No output may land on what the run reads or keeps: the store (truncated before it opens,
+// it would read as a blank one), the script, or another output of the same run.
+std::optional<std::string> checkOutputPaths(const Common& c, const std::string& script, const std::string& shotOut) {
+    std::vector<output::KeptFile> kept;
+    if (!c.prefs.empty()) kept = output::storeFiles(c.prefs);
+    if (!script.empty()) kept.push_back({script, "the script"});
+    const std::pair<const char*, const std::string&> outputs[] = {
+        {"--record", c.record}, {"--state-trace", c.stateTrace}, {"--out", shotOut}};
+    for (const auto& [option, path] : outputs) {
+        if (path.empty()) continue;
+        if (auto problem = output::clash(option, path, kept)) return problem;
+        kept.push_back({path, std::string("the file of ") + option});
+    }
+    return std::nullopt;
+}
 
 // Opens the outputs a run was asked for; an error message when one cannot be written.
 // withHash: digest every frame even without a trace (play prints the last one).
 std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOutputs& outputs, bool withHash) {
     if (!c.record.empty()) {
-        outputs.record.open(c.record);
-        if (!outputs.record) return "cannot write the recording " + c.record;
-        runner.recordTo(outputs.record);
+        if (auto problem = outputs.record.open(c.record)) return "cannot write the recording " + *problem;
+        runner.recordTo(outputs.record.stream());
     }
     if (!c.stateTrace.empty()) {
-        outputs.trace.open(c.stateTrace);
-        if (!outputs.trace) return "cannot write the state trace " + c.stateTrace;
-        outputs.traceWriter = std::make_unique<TraceWriter>(outputs.trace, static_cast<uint64_t>(c.stateTraceEvery));
+        if (auto problem = outputs.trace.open(c.stateTrace)) return "cannot write the state trace " + *problem;
+        outputs.traceWriter =
+            std::make_unique<TraceWriter>(outputs.trace.stream(), static_cast<uint64_t>(c.stateTraceEvery));
     }
+    // A full disk: no use playing on into nothing; closeOutputs says what failed.
+    if (outputs.record.isOpen() || outputs.trace.isOpen())
+        runner.onFrame([&outputs, &runner](World&) {
+            if (outputs.record.failed() || outputs.trace.failed()) runner.stop();
+        });
     if (!withHash && !outputs.traceWriter) return std::nullopt;
     runner.onFrame([&outputs](World& world) {
         const FrameDigest d = digestWorld(world);
@@ -102,6 +122,22 @@ std::optional<std::string> attachOutputs(Runner& runner, const Common& c, RunOut
         if (outputs.traceWriter) outputs.traceWriter->add(d);
     });
     return std::nullopt;
+}
+
+// After the run: every write and the close checked. A run whose recording or trace did not
+// reach the disk whole has not done what it was asked (status 2), whatever it played.
+int closeOutputs(Runner& runner, RunOutputs& outputs, int status, std::ostream& err) {
+    runner.endRecording();
+    bool failed = false;
+    if (auto problem = outputs.record.close()) {
+        err << "parkway: could not write the recording " << printable(*problem) << "\n";
+        failed = true;
+    }
+    if (auto problem = outputs.trace.close()) {
+        err << "parkway: could not write the state trace " << printable(*problem) << "\n";
+        failed = true;
+    }
+    return failed ? kScriptError : status;
 }
 
 RunOptions optionsFrom(const Common& c, const std::filesystem::path& defaultContent) {
@@ -219,6 +255,14 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return printSceneTree(treeOpts, out, err);
     }
 
+    const bool scripted = run->parsed() || shot->parsed();
+    if (auto problem = checkOutputPaths(shot->parsed() ? shotOpts : run->parsed() ? runOpts : playOpts,
+                                        scripted ? scriptPath : std::string(),
+                                        shot->parsed() ? shotOut : std::string())) {
+        err << "parkway: " << printable(*problem) << "\n";
+        return kScriptError;
+    }
+
     const bool wantsWindow = shot->parsed() || (run->parsed() && runWindow) || (play->parsed() && playWindow);
     if (wantsWindow && !window) {
         err << "parkway: this build has no window\n";
@@ -229,7 +273,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         char x = 0, extra = 0;
         if (std::sscanf(shotSize.c_str(), "%d%c%d%c", &shotWidth, &x, &shotHeight, &extra) != 3 || x != 'x' ||
             shotWidth < 16 || shotHeight < 16 || shotWidth > 8192 || shotHeight > 8192) {
-            err << "parkway shot: --size must be WxH, each 16 ... 8192, got \"" << shotSize << "\"\n";
+            err << "parkway shot: --size must be WxH, each 16 ... 8192, got \"" << printable(shotSize) << "\"\n";
             return kScriptError;
         }
         if (auto problem = shotOutProblem(shotOut)) {
@@ -255,8 +299,11 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << "parkway: " << printable(*problem) << "\n";
             return kScriptError;
         }
-        if (shot->parsed()) return window->shot(runner, script, shotOut, shotWidth, shotHeight, shotDebugPanel);
-        const int status = runWindow ? window->play(runner, script, false) : runner.run(script);
+        if (shot->parsed())
+            return closeOutputs(runner, outputs,
+                                window->shot(runner, script, shotOut, shotWidth, shotHeight, shotDebugPanel), err);
+        const int status =
+            closeOutputs(runner, outputs, runWindow ? window->play(runner, script, false) : runner.run(script), err);
         if (status == kPassed) {
             const RunSummary s = runner.summary();
             char time[32];
@@ -277,7 +324,8 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
             err << "parkway: " << printable(*problem) << "\n";
             return kScriptError;
         }
-        const int status = window->play(runner, parseScript("start 0\n", "play"), true);
+        const int status =
+            closeOutputs(runner, outputs, window->play(runner, parseScript("start 0\n", "play"), true), err);
         if (World* world = runner.world(); world && status != kScriptError) {
             out << "parkway play: " << (world->app().quitRequested() ? "the game quit" : "the window was closed")
                 << "\n";
@@ -316,7 +364,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         narrator.finish(*world);
         out << "state hash " << hexHash(outputs.runHash) << "\n";
     }
-    return status;
+    return closeOutputs(runner, outputs, status, err);
 }
 
 }  // namespace pw::runner

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ScriptParser.h"
+
 namespace pw::runner {
 
 std::string exactFloat(float value) {
@@ -10,11 +12,15 @@ std::string exactFloat(float value) {
     return buf;
 }
 
-Recorder::Recorder(std::ostream& out) : out_(out) {
-    out_ << "# Recorded by parkway: replay with `parkway run` to play the same frames again.\n";
-}
+Recorder::Recorder(std::ostream& out) : out_(out) { out_ << kRecordingFirstLine << "\n"; }
 
-Recorder::~Recorder() { flush(); }
+void Recorder::finish() {
+    if (finished_) return;
+    finished_ = true;
+    writeFrames();
+    out_ << kRecordingLastLine << "\n";
+    out_.flush();
+}
 
 void Recorder::writeFrames() {
     if (pendingFrames_ > 0) out_ << "frames " << pendingFrames_ << "\n";
@@ -22,6 +28,7 @@ void Recorder::writeFrames() {
 }
 
 void Recorder::action(const std::string& line, const Input& input, int framesInside) {
+    if (finished_) return;
     writeInput(input);
     writeFrames();
     out_ << line << "\n";
@@ -29,6 +36,7 @@ void Recorder::action(const std::string& line, const Input& input, int framesIns
 }
 
 void Recorder::frame(const Input& input) {
+    if (finished_) return;
     writeInput(input);
     if (framesInsideAction_ > 0)
         --framesInsideAction_;
@@ -68,6 +76,7 @@ void Recorder::writeInput(const Input& input) {
 }
 
 void Recorder::flush() {
+    if (finished_) return;
     writeFrames();
     out_.flush();
 }

@@ -16,7 +16,8 @@ namespace pw::runner {
 class Recorder {
 public:
     explicit Recorder(std::ostream& out);
-    ~Recorder();  // writes the frames still pending
+    // Writes nothing: the stream may be gone by then; finish() ends a recording.
+    ~Recorder() = default;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
@@ -27,6 +28,9 @@ public:
     // Call just before each frame: writes what changed in the input since the last frame.
     void frame(const Input& input);
     void flush();
+    // Writes the frames still pending and the end line that tells a whole recording from a
+    // cut one (the script reader refuses a recording without it). Once; later calls do nothing.
+    void finish();
 
 private:
     void writeFrames();
@@ -38,6 +42,7 @@ private:
     float tilt_ = 0;
     int64_t pendingFrames_ = 0;
     int64_t framesInsideAction_ = 0;
+    bool finished_ = false;
 };
 
 // Floats written so that they read back as the same float.

@@ -89,10 +89,15 @@ Runner::Runner(RunOptions options, std::ostream& err) : options_(std::move(optio
 }
 
 Runner::~Runner() {
+    if (!options_.prefs && world_) setEmergencyCleanup({});
     if (consoleSink_) Log::removeSink(consoleSink_);
 }
 
 void Runner::recordTo(std::ostream& out) { recorder_ = std::make_unique<Recorder>(out); }
+
+void Runner::endRecording() {
+    if (recorder_) recorder_->finish();
+}
 
 void Runner::recordPointer(bool down, Vec2 point) {
     if (recorder_ && world_)
@@ -106,6 +111,11 @@ void Runner::fail(int status, std::string message) {
 }
 
 int Runner::run(const Script& script) {
+    // What was played is a whole recording, whether the run passed or failed.
+    struct EndRecording {
+        Runner& runner;
+        ~EndRecording() { runner.endRecording(); }
+    } endRecording{*this};
     file_ = script.file;
     line_ = 0;
     // Only `expect log` reads the captured lines; without one a long run would keep every line
@@ -131,7 +141,6 @@ int Runner::run(const Script& script) {
         // What the last frames wrote must be on disk before the run counts as passed.
         if (options_.prefs && !world_->prefs().save())
             fail(kScriptError, "the preference store " + options_.prefs->string() + " could not be saved");
-        if (recorder_) recorder_->flush();
         return kPassed;
     } catch (const Failure& f) {
         if (line_ > 0)
@@ -174,6 +183,8 @@ void Runner::setUp() {
     }
     try {
         world_->setPrefs(options_.prefs ? PrefStore::open(*options_.prefs) : PrefStore::openTemporary());
+        // A stop in a frame that never ends must not leave the temporary store behind.
+        if (!options_.prefs) setEmergencyCleanup(world_->prefs().path());
     } catch (const PrefStoreError& e) {
         fail(kScriptError, e.what());
     }
@@ -262,7 +273,10 @@ void Runner::stepFrames(int64_t count) {
         world_->step(dt_);
         for (auto& hook : frameHooks_) hook(*world_);
         checkContentErrors();
-        if (const int s = stopSignal()) fail(kScriptError, std::string("stopped by ") + signalName(s));
+        if (const int s = stopSignal()) {
+            stopSeen();
+            fail(kScriptError, std::string("stopped by ") + signalName(s));
+        }
         if (hostFrame_ && !hostFrame_(*world_)) {
             // Stopped inside a command's frames: that command did not run to its end.
             if (!stopRequested_ && !stoppedAtLine_ && i + 1 < count) stoppedAtLine_ = line_;

@@ -70,6 +70,9 @@ public:
     void stop() { stopRequested_ = true; }
     // Writes what is played as a scenario script (see Recorder.h).
     void recordTo(std::ostream& out);
+    // Ends the recording with its end line (run() does so as it returns; call it when a host
+    // draws frames of its own afterwards). Does nothing without one.
+    void endRecording();
     // A press or lift that a host (the window) delivered itself, for the recording.
     void recordPointer(bool down, Vec2 point);
     // The host's hook after every frame (a window draws it and reads its events); returning

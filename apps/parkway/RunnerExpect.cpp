@@ -68,7 +68,8 @@ void Runner::expectPosition(const cmd::ExpectPosition& c) {
                              std::to_string(c.tolerance);
     if (!r) fail(kExpectationFailed, want + ", got no such object: " + r.missing);
     const Vec3 at = r.object->transform().position();
-    if (glm::length(at - c.position) > c.tolerance) fail(kExpectationFailed, want + ", got " + text(at));
+    // Written so that a NaN position (a body blown apart) fails instead of comparing false.
+    if (!(glm::length(at - c.position) <= c.tolerance)) fail(kExpectationFailed, want + ", got " + text(at));
 }
 
 void Runner::expectExists(const cmd::ExpectExists& c) {
@@ -126,7 +127,7 @@ void Runner::expectScene(const cmd::ExpectScene& c) {
 }
 
 void Runner::expectNear(const char* what, float actual, float expected) {
-    if (std::fabs(actual - expected) > kFieldTolerance)
+    if (!(std::fabs(actual - expected) <= kFieldTolerance))
         fail(kExpectationFailed,
              std::string("expected ") + what + " " + formatNumber(expected) + ", got " + formatNumber(actual));
 }

@@ -47,6 +47,8 @@ std::optional<CompareOp> compareOpFromText(std::string_view text) {
 }
 
 bool compareNumbers(double actual, CompareOp op, double expected, double tolerance) {
+    // A NaN is a fault in the game, never a value an expectation should be content with.
+    if (std::isnan(actual) || std::isnan(expected)) return false;
     const bool equal = std::fabs(actual - expected) <= tolerance;
     switch (op) {
         case CompareOp::Eq:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "AdCommandParser.h"
@@ -30,6 +31,14 @@ std::optional<double> toNumber(std::string_view s) {
     return v;
 }
 
+// Script numbers become floats in the game: anything beyond float range would arrive as an
+// infinity (and a position or an angle of it as NaN).
+std::optional<double> toFloatNumber(std::string_view s) {
+    auto v = toNumber(s);
+    if (v && std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return v;
+}
+
 // Arguments of one command, with the checks every command needs.
 class Args {
 public:
@@ -51,6 +60,8 @@ public:
     double number(size_t i, const char* what) const {
         auto v = toNumber(text(i));
         if (!v) throw ScriptError(0, std::string(what) + " \"" + text(i) + "\" is not a number");
+        if (!toFloatNumber(text(i)))
+            throw ScriptError(0, std::string(what) + " \"" + text(i) + "\" is beyond the range of a float");
         return *v;
     }
     // Three numbers from i on: a position.
@@ -371,13 +382,16 @@ Script parseScript(std::string_view text, std::string file) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
+    bool recording = false, recordingEnded = false;
     while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
+        // Lines end in LF, CR LF or a lone CR (old Mac editors).
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (lineNo == 1) recording = line == kRecordingFirstLine;
+        if (recording && line == kRecordingLastLine) recordingEnded = true;
         try {
             std::vector<Token> tokens = tokenizeLine(line);
             if (tokens.empty()) continue;
@@ -388,6 +402,9 @@ Script parseScript(std::string_view text, std::string file) {
             throw ScriptError(lineNo, e.what());
         }
     }
+    if (recording && !recordingEnded)
+        throw ScriptError(0, "the recording is cut off (its last line, \"" + std::string(kRecordingLastLine) +
+                                 "\", is missing): it was not written to the end");
     return script;
 }
 

@@ -41,6 +41,12 @@ void checkScriptDoesSomething(const Script& script);
 // Reads and parses a file, then checks it does something; file is the name messages use.
 Script loadScript(const std::filesystem::path& path, std::string file);
 
+// A recording (--record) starts and ends with these lines: one that starts with the first but
+// lacks the last was cut off (a full disk, a killed run) and is refused, not replayed short.
+inline constexpr std::string_view kRecordingFirstLine =
+    "# Recorded by parkway: replay with `parkway run` to play the same frames again.";
+inline constexpr std::string_view kRecordingLastLine = "# End of the recording.";
+
 // Scripts are small; anything larger is not one.
 inline constexpr std::uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "parkway/Signals.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace pw {
@@ -29,6 +30,15 @@ std::string slurp(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+const char* strsignalName(int sig) {
+    switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "SIGPIPE";
+    }
 }
 
 class SignalsTest : public ::testing::Test {
@@ -77,7 +87,7 @@ protected:
 
 TEST_F(SignalsTest, StopSignalsEndTheRunCleanly) {
     const std::string forever = "prefs coins 7\nframes 100000000\n";
-    for (const int sig : {SIGINT, SIGTERM}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         for (const bool kept : {true, false}) {
             SCOPED_TRACE(std::to_string(sig) + (kept ? " kept store" : " temporary store"));
             const fs::path store = dir_ / "prefs.sqlite";
@@ -93,7 +103,7 @@ TEST_F(SignalsTest, StopSignalsEndTheRunCleanly) {
             const int status = wait(pid);
             ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
             EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-            EXPECT_THAT(slurp(dir_ / "output"), HasSubstr(sig == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"));
+            EXPECT_THAT(slurp(dir_ / "output"), HasSubstr(std::string("stopped by ") + strsignalName(sig)));
             EXPECT_TRUE(tmpIsEmpty()) << "a temporary store folder stayed behind";
             if (kept) {
                 EXPECT_EQ(PrefStore::open(store)->getInt("coins"), 7);
@@ -113,6 +123,48 @@ TEST_F(SignalsTest, FileSizeLimitFailsTheWriteWithAMessage) {
     const std::string output = slurp(dir_ / "output");
     EXPECT_THAT(output, HasSubstr("file size limit"));
     EXPECT_THAT(output, HasSubstr("could not be saved"));
+}
+
+// A frame that never ends (a pile of thousands of bodies once took minutes) cannot wait for
+// the run to look at the flag: within a second of the signal the program removes its
+// temporary store and exits with the signal's status.
+TEST_F(SignalsTest, AStopSignalEndsAFrameThatNeverEnds) {
+    const fs::path folder = dir_ / "tmp" / "parkway-prefs-XXXX";
+    const fs::path store = folder / "prefs.sqlite";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open((dir_ / "output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        runner::installSignalHandlers();
+        {
+            auto prefs = PrefStore::open(store);
+            prefs->setInt("coins", 1);
+            prefs->commit();
+            runner::setEmergencyCleanup(store);
+            if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+            for (;;) ::pause();  // never looks at the flag
+        }
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Far more than the second it may take; a frame that ignores the signal never ends.
+    int status = 0;
+    for (int i = 0; i < 3000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(pid, &status, WNOHANG) == 0 && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the signal did not end the frame";
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_THAT(slurp(dir_ / "output"), HasSubstr("stopped by SIGTERM in the middle of a frame"));
+    EXPECT_FALSE(fs::exists(folder)) << "the temporary store stayed behind";
 }
 
 }  // namespace

@@ -28,10 +28,14 @@ TEST(PrefKeys, FirstRunOnFreshStoreWritesStartingValuesOnly) {
 }
 
 TEST(PrefKeys, FirstRunSurvivesRestartOfTheApp) {
-    auto prefs = PrefStore::openTemporary();
-    const auto path = prefs->path();
-    PrefKeys::initialiseFirstRun(*prefs);
-    ASSERT_TRUE(prefs->commit());
+    // The temporary store's folder holds the restarted app's store (one game at a time).
+    auto folder = PrefStore::openTemporary();
+    const auto path = folder->path().parent_path() / "restarted.sqlite";
+    {
+        auto prefs = PrefStore::open(path);
+        PrefKeys::initialiseFirstRun(*prefs);
+        ASSERT_TRUE(prefs->commit());
+    }
     auto reopened = PrefStore::open(path);
     EXPECT_EQ(reopened->getInt("Cash"), 1000);
     EXPECT_TRUE(reopened->hasKey("SecondTime"));

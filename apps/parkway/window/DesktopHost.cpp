@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "Printable.h"
 #include "Runner.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/World.h"
@@ -71,8 +72,8 @@ int DesktopHost::shot(Runner& runner, const Script& script, const std::filesyste
     window->setDebugPanelOpen(debugPanel);
     // Dear ImGui sizes a new window in its first frames; the picture is the third.
     for (int i = 0; i < (debugPanel ? 3 : 1); ++i) window->draw(*runner.world(), runner.frameSeconds());
-    if (!window->writePng(out)) {
-        std::cerr << "parkway shot: could not write " << out.string() << "\n";
+    if (auto problem = window->writePng(out)) {
+        std::cerr << "parkway shot: could not write the picture: " << printable(*problem) << "\n";
         return kScriptError;
     }
     return status;

@@ -17,6 +17,7 @@
 #include "platform/render/UiPainter.h"
 #include "platform/ui/GuiPass.h"
 #include "window/WindowInput.h"
+#include "OutputFile.h"
 
 namespace pw::runner {
 namespace {
@@ -165,16 +166,18 @@ std::vector<unsigned char> Window::readPixels() const {
     return out;
 }
 
-bool Window::writePng(const std::filesystem::path& file) const {
+std::optional<std::string> Window::writePng(const std::filesystem::path& file) const {
     int w = width_, h = height_;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const std::vector<unsigned char> pixels = readPixels();
-    // Written beside the target and renamed, so a reader never sees half a picture.
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    if (!stbi_write_png(tmp.c_str(), w, h, 4, pixels.data(), w * 4)) return false;
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
+    // Encoded in memory, then written whole beside the target and renamed: a reader never sees
+    // half a picture, and a full disk is an error, not a cut file.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4)) return "cannot encode the picture";
+    return output::writeWholeFile(file, png);
 }
 
 }  // namespace pw::runner

@@ -4,6 +4,7 @@
 // world's input. Offscreen (SDL's offscreen driver with EGL) it renders with no display.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     void present();
     // The last drawn frame, top row first, RGBA.
     std::vector<unsigned char> readPixels() const;
-    bool writePng(const std::filesystem::path& file) const;
+    // Writes the last drawn frame as a PNG file; the error when it could not.
+    std::optional<std::string> writePng(const std::filesystem::path& file) const;
     void setDebugPanelOpen(bool open) { debugPanelOpen_ = open; }
     WindowInput& input() { return *input_; }
     int width() const { return width_; }

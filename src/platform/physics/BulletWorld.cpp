@@ -24,14 +24,47 @@ bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const b
     return mayMove(a, *ta) || mayMove(b, *tb);
 }
 
+namespace {
+// A body turned away for the cap stops being simulated: moving, it would query the whole pile
+// every step (the square of their number again).
+void freeze(btCollisionObject& object) {
+    if (object.isStaticOrKinematicObject() || object.getActivationState() == DISABLE_SIMULATION) return;
+    object.forceActivationState(DISABLE_SIMULATION);
+    if (auto* body = btRigidBody::upcast(&object)) {
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+}  // namespace
+
 bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    const ProxyTag* ta = tagOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-    const ProxyTag* tb = tagOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+    // Checked first: in a pile every call lands here, so it must stay cheap.
+    if (cache && cache->getNumOverlappingPairs() >= kMaxPairs) {
+        if (crowding.refused++ == 0) {
+            crowding.a = oa;
+            crowding.b = ob;
+        }
+        freeze(*oa);
+        freeze(*ob);
+        return false;
+    }
+    const ProxyTag* ta = tagOf(oa);
+    const ProxyTag* tb = tagOf(ob);
     return ta && tb && pairWanted(*ta, *tb);
+}
+
+std::optional<BulletWorld::Crowding> BulletWorld::takeNewCrowding() {
+    const Crowding c = std::exchange(filter_.crowding, Crowding{});
+    const bool fresh = c.refused > 0 && !crowded_;
+    crowded_ = c.refused > 0;
+    return fresh ? std::optional<Crowding>(c) : std::nullopt;
 }
 
 BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    filter_.cache = broadphase_.getOverlappingPairCache();
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only move when we move them, and then we update their bounds ourselves.
     world_.setForceUpdateAllAabbs(false);

@@ -5,6 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/PhysicsRecords.h"
@@ -53,6 +55,20 @@ public:
     // The same around an object's bounds where it stands now.
     void wakeAround(const btCollisionObject& object);
 
+    // Touching pairs the world solves at most: bodies piled at one point (thousands spawned at
+    // one spot) would otherwise cost minutes a step, growing with the square of their number.
+    // Far above any level (a few hundred pairs).
+    static constexpr int kMaxPairs = 8192;
+    // Pairs turned away for the cap since the last call, and two of their objects.
+    struct Crowding {
+        int refused = 0;
+        const btCollisionObject* a = nullptr;
+        const btCollisionObject* b = nullptr;
+    };
+    // The bodies turned away stop being simulated (see the filter). The crowding since the last
+    // call, when it is new (none the call before): one warning per crowded spell.
+    std::optional<Crowding> takeNewCrowding();
+
 private:
     class Dispatcher : public btCollisionDispatcher {
     public:
@@ -61,6 +77,8 @@ private:
     };
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+        btOverlappingPairCache* cache = nullptr;
+        mutable Crowding crowding;
     };
 
     btDefaultCollisionConfiguration config_;
@@ -72,6 +90,7 @@ private:
     void insert(btCollisionObject& object);
     void rebuildTree();
 
+    bool crowded_ = false;
     int balancedLeaves_ = 0;  // leaves of the bounds tree when it was last rebuilt
     // Objects waiting to join; each one's user index 3 is its place here (-1 once it is in).
     std::vector<btCollisionObject*> waiting_;

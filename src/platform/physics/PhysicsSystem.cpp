@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BodyBuilder.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -334,6 +335,24 @@ void PhysicsSystem::refreshAabbs() {
     s.bullet.dynamics().updateAabbs();
 }
 
+namespace {
+std::string objectName(const btCollisionObject* object) {
+    const ProxyTag* tag = object ? tagOf(object) : nullptr;
+    const Component* c = !tag          ? nullptr
+                         : tag->body   ? static_cast<const Component*>(tag->body->body)
+                         : tag->single ? static_cast<const Component*>(tag->single->collider)
+                                       : nullptr;
+    return c ? "'" + c->gameObject().name() + "'" : std::string("an object");
+}
+
+void warnCrowded(const BulletWorld::Crowding& crowd) {
+    Log::warning("Physics: more than " + std::to_string(BulletWorld::kMaxPairs) +
+                 " touching pairs, objects piled at one place (" + objectName(crowd.a) + " and " + objectName(crowd.b) +
+                 " among them): " + std::to_string(crowd.refused) +
+                 " pairs beyond the cap were turned away and their bodies stopped");
+}
+}  // namespace
+
 void PhysicsSystem::fixedStep(float dt) {
     PhysicsScene& s = *scene_;
     syncTransforms();
@@ -350,6 +369,7 @@ void PhysicsSystem::fixedStep(float dt) {
     }
     s.bullet.dynamics().stepSimulation(dt, 0, dt);
     ++s.steps;
+    if (const auto crowd = s.bullet.takeNewCrowding()) warnCrowded(*crowd);
     s.aabbsStale = true;
     for (auto& b : s.bodies) BodyBuilder::writeBack(s, *b);
     for (auto& b : s.bodies) WheelSolver::afterStep(s, *b, dt);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <pwd.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -166,6 +168,12 @@ void checkHeader(const fs::path& path) {
 }
 
 using Values = std::map<std::string, int32_t, std::less<>>;
+using Ranges = std::map<std::string, std::pair<int32_t, int32_t>, std::less<>>;
+
+Ranges& valueRanges() {
+    static Ranges ranges;
+    return ranges;
+}
 
 // Checks a store through a read-only connection and reads its values.
 Values readStore(const fs::path& path) {
@@ -202,20 +210,41 @@ Values readStore(const fs::path& path) {
         if (table.integer(0) != 1 || table.text(1) != "key TEXT 1,value INTEGER 0")
             fail(path, "the table 'prefs' has an unexpected layout");
     }
+    {
+        // A trigger, view, index or table of someone else's would change or hide what the
+        // game writes: the store holds the one table and nothing else.
+        Query extra(db, path,
+                    "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs') "
+                    "ORDER BY type, name");
+        if (extra.next())
+            fail(path, "holds a " + extra.text(0) + " " + keyText(extra.text(1)) +
+                           " that the game did not make (a store has only the table 'prefs')");
+    }
 
     // Values outside 32 bits only get here by editing the file: they read as the nearest
     // int32 and the file keeps them until the game writes that key.
+    // Keys the game gave a range get the same treatment within it: a counter edited to -9e18
+    // must not overflow the game's arithmetic.
+    const Ranges& ranges = valueRanges();
     Values values;
     Query rows(db, path, "SELECT key, value FROM prefs");
     while (rows.next()) {
         std::string key = rows.text(0);
         if (rows.type(1) != SQLITE_INTEGER) fail(path, "key " + keyText(key) + " holds a value that is not an integer");
         int64_t raw = rows.integer(1);
-        int64_t value = std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(),
-                                            std::numeric_limits<int32_t>::max());
+        int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+        const char* within = "32 bits";
+        std::string allowed;
+        if (auto range = ranges.find(key); range != ranges.end()) {
+            low = range->second.first;
+            high = range->second.second;
+            allowed = std::to_string(low) + " ... " + std::to_string(high);
+            within = allowed.c_str();
+        }
+        int64_t value = std::clamp<int64_t>(raw, low, high);
         if (value != raw)
             Log::warning("PrefStore: '" + path.string() + "': key " + keyText(key) + " holds " +
-                         std::to_string(raw) + ", outside 32 bits; it reads as " + std::to_string(value));
+                         std::to_string(raw) + ", outside " + within + "; it reads as " + std::to_string(value));
         values.emplace(std::move(key), static_cast<int32_t>(value));
     }
     return values;
@@ -283,6 +312,83 @@ void removeStaleNewFiles(const fs::path& path) {
         for (const char* suffix : {"-journal", "-wal", "-shm", ""}) fs::remove(sidecar(p, suffix), ec);
 }
 
+std::string ownerOf(int fd) {
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    std::string pid = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
+}
+
+bool sameFile(int fd, const fs::path& path) {
+    struct stat held{}, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// One game per store: each process writes back only its own changes over its own copy of the
+// values, so a second one on the same file would silently undo the first's. The lock lives in
+// NAME.lock (never the store itself: closing any descriptor of the store would drop SQLite's
+// own locks), holds the owner's process id for the message, and is removed at close.
+int lockStore(const fs::path& path) {
+    const fs::path lock = sidecar(path, ".lock");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) fail(path, "cannot create the lock file '" + lock.string() + "': " + std::strerror(errno));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            const std::string owner = ownerOf(fd);
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                fail(path, "another game is using this store" + (owner.empty() ? "" : " (process " + owner + ")") +
+                               "; close it first, or give another --prefs file");
+            fail(path, "cannot lock '" + lock.string() + "': " + std::strerror(err));
+        }
+        // Its last owner may have removed the file between our open and our lock: then the
+        // lock we hold is on a name nobody else will find.
+        if (sameFile(fd, lock)) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+                // The process id only makes the refusal message friendlier.
+            }
+            return fd;
+        }
+        ::close(fd);
+    }
+    fail(path, "cannot lock the store: its lock file '" + lock.string() + "' keeps changing");
+}
+
+void unlockStore(int fd, const fs::path& path) {
+    if (fd < 0) return;
+    const fs::path lock = sidecar(path, ".lock");
+    if (sameFile(fd, lock)) ::unlink(lock.c_str());
+    ::close(fd);
+}
+
+// Holds the lock while open() works; the store takes it over at the end.
+struct LockGuard {
+    int fd;
+    const fs::path& path;
+    ~LockGuard() { unlockStore(fd, path); }
+    int release() { return std::exchange(fd, -1); }
+};
+
+// A log or index beside a path that holds no store belongs to a store that is gone (deleted
+// after a killed run, say). A new store must not inherit it: SQLite would replay the old log
+// into the new file, bringing old values back or corrupting it.
+void removeOrphanedSidecars(const fs::path& path) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path file = sidecar(path, suffix);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        if (fs::remove(file, ec))
+            Log::warning("PrefStore: removed '" + file.string() + "', left by a store that is no longer at '" +
+                         path.string() + "'");
+        else
+            fail(path, "cannot remove '" + file.string() + "', left by an earlier store: " + ec.message());
+    }
+}
+
 void syncFolder(const fs::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0)
@@ -304,6 +410,7 @@ void createStore(const fs::path& path) {
     } holder{fd};
     const fs::path temp = name;
     try {
+        removeOrphanedSidecars(path);
         DbHandle db = openConnection(temp, SQLITE_OPEN_READWRITE);
         std::string sql = "BEGIN; PRAGMA application_id = " + std::to_string(int32_t(kApplicationId)) +
                           "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; " +
@@ -340,6 +447,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& given) {
     auto status = fs::status(path, ec);
     if (ec && status.type() != fs::file_type::not_found) fail(path, ec.message());
     if (fs::exists(status) && !fs::is_regular_file(status)) fail(path, "not a regular file");
+    LockGuard lock{lockStore(path), path};
     removeStaleNewFiles(path);
     if (!fs::exists(status) || isBlank(path)) createStore(path);
 
@@ -355,6 +463,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& given) {
         sidecars.removeCreated();
         throw;
     }
+    store->lockFd_ = lock.release();
     return store;
 }
 
@@ -395,6 +504,18 @@ fs::path PrefStore::defaultPath() {
     return home / ".local" / "share" / "parkway" / "prefs.sqlite";
 }
 
+namespace {
+std::optional<std::pair<uint64_t, uint64_t>> fileId(const fs::path& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino);
+}
+}  // namespace
+
+void PrefStore::setValueRange(std::string key, int32_t min, int32_t max) {
+    valueRanges()[std::move(key)] = {std::min(min, max), std::max(min, max)};
+}
+
 void PrefStore::connect() {
     db_ = openConnection(path_, SQLITE_OPEN_READWRITE).release();
     // SQLite quietly opens a write-protected file read-only; every commit would then fail.
@@ -421,6 +542,9 @@ void PrefStore::connect() {
         rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_,
                                 nullptr);
     if (rc != SQLITE_OK) fail(path_, describe(db_, rc));
+    // The reads above opened the log and its index.
+    if (auto id = fileId(sidecar(path_, "-wal"))) walId_ = FileId{id->first, id->second};
+    if (auto id = fileId(sidecar(path_, "-shm"))) shmId_ = FileId{id->first, id->second};
 }
 
 PrefStore::~PrefStore() {
@@ -431,14 +555,27 @@ PrefStore::~PrefStore() {
     }
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
+    int moved = 0;
+    if (db_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
     if (db_ && sqlite3_close(db_) != SQLITE_OK) {
         try {
             Log::error("PrefStore: could not close '" + path_.string() + "': " + sqlite3_errmsg(db_));
         } catch (...) {
         }
     }
+    // Our store was deleted or replaced under us: SQLite leaves its log beside the path (it
+    // does not checkpoint into a moved file), and the next store there would replay it.
+    if (moved) {
+        const std::pair<const char*, const std::optional<FileId>&> ours[] = {{"-wal", walId_}, {"-shm", shmId_}};
+        for (const auto& [suffix, id] : ours) {
+            const fs::path file = sidecar(path_, suffix);
+            const auto now = fileId(file);
+            if (id && now && now->first == id->device && now->second == id->inode) ::unlink(file.c_str());
+        }
+    }
     std::error_code ec;
     if (!tempDir_.empty()) fs::remove_all(tempDir_, ec);
+    unlockStore(lockFd_, path_);
 }
 
 int32_t PrefStore::getInt(std::string_view key) const {
@@ -540,7 +677,9 @@ std::optional<std::string> PrefStore::writePending() {
     spaceRanOut_ = false;
     auto failed = [this]() -> std::optional<std::string> {
         const int code = sqlite3_extended_errcode(db_) & 0xff;
-        spaceRanOut_ = code == SQLITE_FULL || sqlite3_system_errno(db_) == ENOSPC;
+        // A quota or a file-size limit runs out like a disk: the log may be what grew past it.
+        const int err = code == SQLITE_FULL || code == SQLITE_IOERR ? likelyWriteErrno(db_) : 0;
+        spaceRanOut_ = code == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG;
         std::string message = systemReason(db_);
         sqlite3_reset(upsert_);
         sqlite3_reset(remove_);

@@ -31,12 +31,17 @@ public:
 class PrefStore : public WorldSystem {
 public:
     // Opens (creating when absent) the store at path. Throws PrefStoreError when the file is
-    // not a Parkway store, is corrupt or cannot be opened; such a file is left untouched.
+    // not a Parkway store, is corrupt, cannot be opened or is in use by another open store
+    // (another game); such a file is left untouched. The store holds NAME.lock while open.
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& path);
     // A fresh store in a temporary file, removed when the store is destroyed.
     static std::unique_ptr<PrefStore> openTemporary();
     // $XDG_DATA_HOME/parkway/prefs.sqlite, or ~/.local/share/parkway/prefs.sqlite.
     static std::filesystem::path defaultPath();
+    // The range the game's rules allow for a key: a value read from the file outside it reads
+    // as the nearest bound (the file keeps it until the game writes the key). The game
+    // registers its keys once, at start-up.
+    static void setValueRange(std::string key, int32_t min, int32_t max);
     // What a world whose host installed no store makes on first use: a temporary one.
     static std::unique_ptr<PrefStore> makeDefault(World&) { return openTemporary(); }
 
@@ -61,6 +66,8 @@ public:
 
     // Absolute path of the file.
     const std::filesystem::path& path() const { return path_; }
+    // The folder an openTemporary() store lives in (removed with it); empty otherwise.
+    const std::filesystem::path& temporaryFolder() const { return tempDir_; }
     const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
 
 private:
@@ -75,6 +82,13 @@ private:
 
     std::filesystem::path path_;
     std::filesystem::path tempDir_;  // set for openTemporary(): removed with the store
+    int lockFd_ = -1;                // flock on NAME.lock, held while the store is open
+    // The log and index files this connection made beside the path (device, inode): removed
+    // at close when the store was deleted under us, so no later store replays them.
+    struct FileId {
+        uint64_t device = 0, inode = 0;
+    };
+    std::optional<FileId> walId_, shmId_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;

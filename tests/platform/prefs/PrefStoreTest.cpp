@@ -35,8 +35,21 @@ protected:
 
     std::unique_ptr<PrefStore> open() { return PrefStore::open(path_); }
 
-    // What the file holds now, read through a separate store.
-    std::map<std::string, int32_t, std::less<>> onDisk() { return PrefStore::open(path_)->values(); }
+    // What the file holds now, read through a connection of its own (a second store on the
+    // same file is refused while the first is open).
+    std::map<std::string, int32_t, std::less<>> onDisk() {
+        std::map<std::string, int32_t, std::less<>> values;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr), SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            values.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                           static_cast<int32_t>(sqlite3_column_int64(stmt, 1)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return values;
+    }
 
     static std::string pragma(PrefStore& store, const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
