@@ -6,8 +6,11 @@
 namespace pw {
 
 void ProgressRaise::raise(PrefStore& prefs, std::string_view key, int32_t buildIndex, std::optional<int32_t> cap) {
-    key_ = key;
-    before_ = prefs.hasKey(key) ? std::optional<int32_t>(prefs.getInt(key)) : std::nullopt;
+    // A second clear of the same attempt (a level with two destinations) keeps the first value.
+    if (!raised_ || key_ != key) {
+        key_ = key;
+        before_ = prefs.hasKey(key) ? std::optional<int32_t>(prefs.getInt(key)) : std::nullopt;
+    }
     raised_ = true;
     PrefKeys::raiseLevelProgress(prefs, key, buildIndex, cap);
 }

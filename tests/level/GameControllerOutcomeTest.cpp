@@ -210,6 +210,7 @@ TEST(LevelOutcome, OneAttemptHasOneOutcome) {
         rig.start(2);
         if (before) rig.world.prefs().setInt("LevelsClearedAmature", *before);
         rig.gc->LevelClear();
+        rig.gc->LevelClear();  // a second destination of the same attempt
         EXPECT_EQ(rig.pref("LevelsClearedAmature"), 3);
         rig.gc->gameOver();
         EXPECT_EQ(rig.world.prefs().hasKey("LevelsClearedAmature"), before.has_value());
