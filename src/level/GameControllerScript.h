@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "level/ProgressRaise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Weak.h"
-#include "level/ProgressRaise.h"
 #include "platform/kits/motorbike/CrashAllowance.h"
 #include "platform/reflect/Assets.h"
 

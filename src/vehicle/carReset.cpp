@@ -88,7 +88,8 @@ void carReset::ResetCar() {
     for (TowedTrailer* t : world()->findObjectsOfType<TowedTrailer>())
         if (t->towedBy.get() == vehicle) {
             const Transform& tt = t->gameObject().transform();
-            towed.push_back({&t->gameObject(), glm::inverse(was) * (tt.position() - p), glm::inverse(was) * tt.rotation()});
+            towed.push_back(
+                {&t->gameObject(), glm::inverse(was) * (tt.position() - p), glm::inverse(was) * tt.rotation()});
         }
     // The freeze is meant to stop the vehicle; a controller that restores its constraints
     // before the next step would let it keep its old speed, so the teleport drops it as well.

@@ -146,8 +146,8 @@ TEST(PlayerCar, BrakeShareTable) {
     struct Row {
         float throttle, speed, share;
     };
-    const Row rows[] = {{-1, 10, 1},   {-0.5f, 10, 0.5f}, {1, 10, 0},  {0, 10, 0},   {1, -5, 1},
-                        {-1, -5, 0},   {0, 0.2f, 1},      {0.02f, 0, 1}, {-1, 0.2f, 0}, {1, 0.2f, 0}};
+    const Row rows[] = {{-1, 10, 1}, {-0.5f, 10, 0.5f}, {1, 10, 0},    {0, 10, 0},    {1, -5, 1},
+                        {-1, -5, 0}, {0, 0.2f, 1},      {0.02f, 0, 1}, {-1, 0.2f, 0}, {1, 0.2f, 0}};
     for (const Row& r : rows)
         EXPECT_FLOAT_EQ(PlayerCar::brakeShare(r.throttle, r.speed), r.share) << r.throttle << " at " << r.speed;
 }

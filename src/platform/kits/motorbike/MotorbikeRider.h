@@ -68,7 +68,7 @@ private:
 
     bool limp_ = false;
     bool spentTold_ = false;  // the allowance heard of this crash being one too many
-    Weak<GameObject> seat_;  // the body's parent while seated
+    Weak<GameObject> seat_;   // the body's parent while seated
     Vec3 seatPosition_{0, 0, 0};
     Quat seatRotation_{1, 0, 0, 0};
 };
