@@ -47,8 +47,10 @@ void CameraShake::DoShake() {
 }
 
 void CameraShake::watchRider() {
-    if (!riderCrashes || rider_) return;
-    // The bike is spawned after the level starts, and again on every restart of the scene.
+    if (!riderCrashes || rider_ || world()->time() < nextLook_) return;
+    // The bike is spawned by the level start; a level driven by car or truck has no rider, and
+    // a look a second is enough for that.
+    nextLook_ = world()->time() + kLookInterval;
     MotorbikeRider* rider = world()->findObjectOfType<MotorbikeRider>();
     if (!rider) return;
     rider_ = rider;

@@ -26,6 +26,7 @@ public:
     // A rider's crash waits this long (game time) for the level's own crash bindings: the bike
     // reaches the barrier it saw a moment after the probe.
     static constexpr float kContactWindow = 0.25f;
+    static constexpr double kLookInterval = 1.0;  // seconds between looks for the rider
 
     void Update() override;
     void OnDestroy() override;
@@ -48,6 +49,7 @@ private:
     uint64_t crashHandler_ = 0;
     bool crashPending_ = false;
     double crashAt_ = 0;
+    double nextLook_ = 0;
     uint64_t shakes_ = 0, shakesAtCrash_ = 0;
 };
 
