@@ -93,7 +93,8 @@ struct LevelDescription {
     int index = 0;
     std::string file, comment, objective, cleared, release, groundColor = "#4a6a3a";
     std::vector<P> route;
-    bool reverseParking = false, fences = false, timeTrial = false;
+    // Pro mode can load any level, so every level has its fences unless it says otherwise.
+    bool reverseParking = false, fences = true, timeTrial = false;
     double clock = 200;
     std::optional<P> bay;  // width and depth of the parking bay; the template's 6 x 7 otherwise
     std::vector<Water> water;

@@ -53,6 +53,9 @@ PW_REGISTER(BackupGameControllerScript) {
         .field("gameOverDialogue", &B::gameOverDialogue)
         .field("controls", &B::controls)
         .field("engineButton", &B::engineButton)
+        .field("buttonControls", &B::buttonControls)
+        .field("wheelControls", &B::wheelControls)
+        .field("tiltControls", &B::tiltControls)
         .field("nextLevelButton", &B::nextLevelButton)
         .field("kitGasPedal", &B::kitGasPedal)
         .field("kitBrakePedal", &B::kitBrakePedal)
@@ -98,6 +101,14 @@ PW_REGISTER(BackupGameControllerScript) {
 
 void BackupGameControllerScript::showAll(const std::vector<Weak<GameObject>>& objects, bool on) {
     for (const auto& o : objects) setActive(o, on);
+}
+
+void BackupGameControllerScript::showSteering(bool on) {
+    // Any id but the wheel and tilt drives as the buttons do (applyScheme), and shows them.
+    const int32_t scheme = typeOfControl_ == kSteeringWheel || typeOfControl_ == kTilt ? typeOfControl_ : kButtons;
+    showAll(buttonControls, on && scheme == kButtons);
+    showAll(wheelControls, on && scheme == kSteeringWheel);
+    showAll(tiltControls, on && scheme == kTilt);
 }
 
 // ---- engine hooks
@@ -169,6 +180,7 @@ void BackupGameControllerScript::switchToPlayMode() {
     if (currentState != GameState::isControlSelection) return;
     setActive(controlDialogue, false);
     showAll(controls, true);
+    showSteering(true);
     GameObject* cam = cameraObj.get();
     if (auto* manager = cam ? cam->getComponent<CarCameraManager>() : nullptr) {
         manager->target = player;
@@ -207,6 +219,7 @@ void BackupGameControllerScript::pauseGame() {
     setActive(pauseDialogue, true);
     currentState = GameState::isPause;
     showAll(controls, false);
+    showSteering(false);
     world()->setTimeScale(0);
     setVolume(0);
     if (Text* t = pauseGameTime.get()) t->text = levelTime;
@@ -227,6 +240,7 @@ void BackupGameControllerScript::pauseElements(int32_t action) {
             currentState = GameState::isGamePlay;
             setActive(pauseDialogue, false);
             showControlsBut(kEngineButtonName);  // the engine is running already
+            showSteering(true);
             if (world()->prefs().getInt(PrefKeys::kSound) == 0) setVolume(1);
             break;
         case 1:

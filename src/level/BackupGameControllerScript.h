@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "level/ProgressRaise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Weak.h"
 #include "platform/reflect/Assets.h"
@@ -68,6 +69,9 @@ public:
     Weak<GameObject> controlDialogue, pauseDialogue, levelClearDialogue, gameOverDialogue;
     std::vector<Weak<GameObject>> controls;  // every driving control, the engine button too
     int32_t engineButton = 0;                // index of the engine button in controls
+    // The steering controls of each scheme (steer buttons, steering wheel, tilt source): only the
+    // chosen scheme's show while driving, with the rest of the controls.
+    std::vector<Weak<GameObject>> buttonControls, wheelControls, tiltControls;
     Weak<GameObject> nextLevelButton, sameLevelButton;
     // The car kit's on-screen pedals and steering wheel, handed to the spawned truck (the truck
     // template cannot name the level's screen).
@@ -150,13 +154,18 @@ private:
     CarController* car() const;
     void applyScheme();
     void showControlsBut(const char* name);
+    // Shows the chosen scheme's steering (on) or hides every scheme's (off).
+    void showSteering(bool on);
     void loadScene(int32_t buildIndex);
     void setVolume(float volume);
     void showScore(Text* text) const;
+    // Lost or leaving: no later clear or game over changes the outcome.
+    bool outcomeSettled() const;
 
     int32_t typeOfControl_ = kButtons;
     RoutineId progressRoutine_ = 0;
     ClipRef tempClip_;
+    ProgressRaise progressRaise_;
 };
 
 }  // namespace pw

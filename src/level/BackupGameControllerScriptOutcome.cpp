@@ -52,7 +52,6 @@ void BackupGameControllerScript::UpdateTime() {
     if (Text* t = gameTime.get()) t->text = levelTime;  // as the last frame computed it
     presentLevelTimer -= 1;
     if (presentLevelTimer > 0) return;
-    currentState = GameState::isGameOver;
     gameOver();
     setActive(gameOverDialogue, true);
     showAll(controls, false);
@@ -60,7 +59,14 @@ void BackupGameControllerScript::UpdateTime() {
 
 // ---- outcome
 
+bool BackupGameControllerScript::outcomeSettled() const {
+    return currentState == GameState::isGameOver || currentState == GameState::isLoading;
+}
+
 void BackupGameControllerScript::LevelClear() {
+    // A lost level stays lost, also with the truck (or the rig that lost its load) standing in
+    // the bay; and a scene change asked for cannot be undone.
+    if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
     const int32_t scene = SceneLoading::current(*world());
     currentState = GameState::isLevelClear;
@@ -86,10 +92,11 @@ void BackupGameControllerScript::LevelClear() {
     }
     const int32_t mode = prefs.getInt(PrefKeys::kMode);
     if (mode == 0 || mode == 1)
-        PrefKeys::raiseLevelProgress(prefs, mode == 0 ? PrefKeys::kLevelsClearedAmature : PrefKeys::kLevelsClearedPro,
-                                     scene, std::nullopt);
+        progressRaise_.raise(prefs, mode == 0 ? PrefKeys::kLevelsClearedAmature : PrefKeys::kLevelsClearedPro, scene,
+                             std::nullopt);
     Invoke("clearScreen", kClearScreenDelay);
     showAll(controls, false);
+    showSteering(false);
 }
 
 void BackupGameControllerScript::clearScreen() {
@@ -113,7 +120,10 @@ void BackupGameControllerScript::clearScreen() {
 }
 
 void BackupGameControllerScript::gameOver() {
+    if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
+    // Lost under the level-clear banner: the clear opens no level either.
+    if (currentState == GameState::isLevelClear) progressRaise_.undo(prefs);
     if (SceneLoading::current(*world()) != BuildIndex::kFirstLevel) {
         Log::info("in Ad area Game Over", &gameObject());
         prefs.setInt(PrefKeys::kOldGameOver, 1);
@@ -121,6 +131,7 @@ void BackupGameControllerScript::gameOver() {
     if (AudioSource* music = bgMusic.get()) music->clip = nullptr;
     currentState = GameState::isGameOver;
     showAll(controls, false);
+    showSteering(false);
     setActive(gameOverDialogue, true);
     if (Text* t = gameOverTime.get()) t->text = levelTime;
     prefs.setInt(PrefKeys::kCash, prefs.getInt(PrefKeys::kScore));

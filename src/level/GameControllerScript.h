@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level/ProgressRaise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Weak.h"
@@ -166,6 +167,8 @@ public:
     static std::optional<Color> lifeColor(float fill);
 
     int32_t crashAllowance() const override { return crashesThreshold; }
+    // The last allowed crash is spent: the level is lost.
+    void crashAllowanceSpent() override;
 
 private:
     // The hint texts of a sequence, in showing order.
@@ -181,10 +184,13 @@ private:
     void setVolume(float volume);
     void updateDashboard();
     void applyInputMode();
+    // Lost or leaving: no later clear or game over changes the outcome.
+    bool outcomeSettled() const;
 
     int32_t typeOfControl_ = kButtons;
     RoutineId progressRoutine_ = 0;
     ClipRef tempClip;  // bgMusic's clip at the start; empty when sound is off
+    ProgressRaise progressRaise_;
 };
 
 }  // namespace pw

@@ -47,7 +47,14 @@ void GameControllerScript::UpdateTime() {
 
 // ---- outcome
 
+bool GameControllerScript::outcomeSettled() const {
+    return currentState == GameState::isGameOver || currentState == GameState::isLoading;
+}
+
 void GameControllerScript::LevelClear() {
+    // A lost level stays lost, also when the vehicle still stands in the bay and game time runs
+    // again (an app switch, Delay); and a scene change asked for cannot be undone.
+    if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
     setActive(backgroundmusicsstop, false);
     if (prefs.getInt(PrefKeys::kMusic) == 0)
@@ -58,8 +65,8 @@ void GameControllerScript::LevelClear() {
         }
     setActive(winningText, true);
     ToggleControlElements(false);
-    PrefKeys::raiseLevelProgress(prefs, PrefKeys::kLevelsClearedAmature, SceneLoading::current(*world()),
-                                 PrefKeys::kCareerLevelCap);
+    progressRaise_.raise(prefs, PrefKeys::kLevelsClearedAmature, SceneLoading::current(*world()),
+                         PrefKeys::kCareerLevelCap);
     currentState = GameState::isLevelClear;
     prefs.setInt(PrefKeys::kLevelClearAd, 1);
     Invoke("clearScreen", kClearScreenDelay);
@@ -83,7 +90,10 @@ void GameControllerScript::clearScreen() {
 }
 
 void GameControllerScript::gameOver() {
+    if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
+    // Lost under the level-clear dialog: the clear opens no level either.
+    if (currentState == GameState::isLevelClear) progressRaise_.undo(prefs);
     prefs.setInt(PrefKeys::kGameOverAd, 1);
     prefs.setInt(PrefKeys::kOldGameOver, 1);
     currentState = GameState::isGameOver;
@@ -92,6 +102,13 @@ void GameControllerScript::gameOver() {
     ToggleControlElements(false);
     setActive(gameOverDialogue, true);
     prefs.setInt(PrefKeys::kCash, prefs.getInt(PrefKeys::kScore));
+}
+
+void GameControllerScript::crashAllowanceSpent() {
+    // The kit no longer puts the bike back: without an end here the rider would lie braked for
+    // good with only the pause dialog leading out.
+    if (currentState == GameState::isLevelClear) return;  // it crashed under the dialog
+    gameOver();
 }
 
 // ---- buttons

@@ -3,6 +3,7 @@
 #include "menu/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/kits/motorbike/MotorbikeRider.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/reflect/Registry.h"
 
@@ -11,6 +12,7 @@ namespace pw {
 PW_REGISTER(CameraShake) {
     t.field("scoreDeduction", &CameraShake::scoreDeduction)
         .field("Shaking", &CameraShake::Shaking)
+        .field("riderCrashes", &CameraShake::riderCrashes)
         .op("DoShake", &CameraShake::DoShake)
         .op("scoreDeductionoff", &CameraShake::scoreDeductionoff);
 }
@@ -28,6 +30,7 @@ Vec3 insideUnitSphere(Random& r) {
 }  // namespace
 
 void CameraShake::DoShake() {
+    ++shakes_;
     PrefStore& prefs = world()->prefs();
     if (prefs.getInt(PrefKeys::kMode) == 0) {
         setActive(scoreDeduction, true);
@@ -43,7 +46,37 @@ void CameraShake::DoShake() {
     Shaking = true;
 }
 
+void CameraShake::watchRider() {
+    if (!riderCrashes || rider_ || world()->time() < nextLook_) return;
+    // The bike is spawned by the level start; a level driven by car or truck has no rider, and
+    // a look a second is enough for that.
+    nextLook_ = world()->time() + kLookInterval;
+    MotorbikeRider* rider = world()->findObjectOfType<MotorbikeRider>();
+    if (!rider) return;
+    rider_ = rider;
+    const Weak<CameraShake> self = this;
+    crashHandler_ = rider->onCrash.subscribe([self] {
+        if (CameraShake* shake = self.get()) shake->riderCrashed();
+    });
+}
+
+void CameraShake::riderCrashed() {
+    if (!riderCrashes) return;
+    crashPending_ = true;
+    crashAt_ = world()->time();
+    shakesAtCrash_ = shakes_;
+}
+
+void CameraShake::OnDestroy() {
+    if (MotorbikeRider* rider = rider_.get()) rider->onCrash.unsubscribe(crashHandler_);
+}
+
 void CameraShake::Update() {
+    watchRider();
+    if (crashPending_ && world()->time() >= crashAt_ + kContactWindow) {
+        crashPending_ = false;
+        if (shakes_ == shakesAtCrash_) DoShake();
+    }
     if (popupMoving_)
         if (GameObject* popup = scoreDeduction.get()) {
             Transform& p = popup->transform();

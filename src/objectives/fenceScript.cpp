@@ -1,6 +1,5 @@
 #include "objectives/fenceScript.h"
 
-#include "level/GameControllerScript.h"
 #include "menu/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,17 +19,16 @@ void fenceScript::Start() {
 }
 
 void fenceScript::gettingPlayer() {
-    if (GameObject* gc = world()->findWithTag("GameController")) controller_ = gc->getComponent<GameControllerScript>();
+    controller_.find(*world());
 }
 
 void fenceScript::OnCollisionEnter(const Collision& c) {
     GameObject* other = c.gameObject();
     if (!other || other->tag() != "Player") return;
     if (world()->prefs().getInt(PrefKeys::kMode) != 1) return;
-    GameControllerScript* gc = controller_.get();
-    if (!gc) return;
+    if (!controller_.found()) return;
     Log::info("Collision took place", &gameObject());
-    gc->gameOver();
+    controller_.gameOver();
 }
 
 }  // namespace pw

@@ -1,11 +1,9 @@
 #pragma once
 // A fence of the pro-mode group: hitting it in pro mode loses the level.
+#include "level/LevelOutcome.h"
 #include "platform/core/Component.h"
-#include "platform/core/Weak.h"
 
 namespace pw {
-
-class GameControllerScript;
 
 class fenceScript : public Component {
 public:
@@ -17,7 +15,7 @@ public:
     void gettingPlayer();
 
 private:
-    Weak<GameControllerScript> controller_;
+    LevelOutcome controller_;  // either kind of level controller
 };
 
 }  // namespace pw

@@ -1,6 +1,5 @@
 #include "objectives/truckflip.h"
 
-#include "level/GameControllerScript.h"
 #include "menu/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,7 +24,7 @@ void truckflip::Start() {
 
 void truckflip::findPlayer() {
     player_ = world()->findWithTag("Player");
-    if (GameObject* gc = world()->findWithTag("GameController")) controller_ = gc->getComponent<GameControllerScript>();
+    controller_.find(*world());
 }
 
 void truckflip::Update() {
@@ -40,7 +39,7 @@ void truckflip::Update() {
     if (flipTime <= kFailTime) return;
     Log::info("level fail due to rotation", &gameObject());
     failed_ = true;
-    if (GameControllerScript* gc = controller_.get()) gc->gameOver();
+    controller_.gameOver();
 }
 
 }  // namespace pw

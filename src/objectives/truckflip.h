@@ -2,12 +2,11 @@
 // Pro-mode flip watcher: a vehicle that lies on its side or roof for kFailTime seconds in a row
 // loses the level. Short tilts (a wheelie, a bump) never add up: the count starts again
 // whenever the vehicle is upright.
+#include "level/LevelOutcome.h"
 #include "platform/core/Component.h"
 #include "platform/core/Weak.h"
 
 namespace pw {
-
-class GameControllerScript;
 
 class truckflip : public Component {
 public:
@@ -27,7 +26,7 @@ public:
 
 private:
     Weak<GameObject> player_;
-    Weak<GameControllerScript> controller_;
+    LevelOutcome controller_;  // a bike level's or a truck level's
     bool failed_ = false;
 };
 

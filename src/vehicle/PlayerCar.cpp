@@ -24,6 +24,7 @@ PW_REGISTER(PlayerCar) {
         .field("MaxEngineRPM", &P::MaxEngineRPM)
         .field("MinEngineRPM", &P::MinEngineRPM)
         .field("EngineRPM", &P::EngineRPM)
+        .field("BrakeTorque", &P::BrakeTorque)
         .op("ShiftGears", &P::ShiftGears);
 }
 
@@ -68,6 +69,13 @@ float PlayerCar::enginePitch(float engineRpm, float maxRpm) {
     return std::min(std::abs(engineRpm / maxRpm) + 1, kMaxPitch);
 }
 
+float PlayerCar::brakeShare(float throttle, float forwardSpeed) {
+    if (!std::isfinite(throttle) || !std::isfinite(forwardSpeed)) return 0;
+    if (std::abs(forwardSpeed) < kStandstill) return std::abs(throttle) < kNoInput ? 1.0f : 0.0f;
+    const bool against = forwardSpeed > 0 ? throttle < 0 : throttle > 0;
+    return against ? std::min(std::abs(throttle), 1.0f) : 0.0f;
+}
+
 void PlayerCar::ShiftGears() {
     const WheelCollider* left = FrontLeftWheel.get();
     CurrentGear = shiftedGear(GearRatio, CurrentGear, EngineRPM, left ? left->rpm() : 0.0f, MaxEngineRPM, MinEngineRPM);
@@ -82,11 +90,17 @@ void PlayerCar::Update() {
     if (auto* sound = gameObject().getComponent<AudioSource>()) sound->pitch = enginePitch(EngineRPM, MaxEngineRPM);
 
     const Input& in = world()->input();
-    const float torque = EngineTorque / ratio() * in.getAxis("Vertical");
+    const float throttle = in.getAxis("Vertical");
+    const Rigidbody* body = body_.get();
+    const float forward = body ? glm::dot(body->velocity(), transform().forward()) : 0.0f;
+    const float brake = brakeShare(throttle, forward);
+    // While braking the engine gives nothing: the pedal is either gas or brake.
+    const float torque = brake > 0 ? 0.0f : EngineTorque / ratio() * throttle;
     const float steer = in.getAxis("Horizontal") * kSteerLock;
     for (WheelCollider* w : {left, right})
         if (w) {
             w->motorTorque = torque;
+            w->brakeTorque = brake * std::max(BrakeTorque, 0.0f);
             w->steerAngle = steer;
         }
 }

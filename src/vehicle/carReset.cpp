@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kits/car/TowedTrailer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Registry.h"
@@ -75,12 +76,35 @@ void carReset::ResetCar() {
     if (!target) return;
     const Vec3 at = target->transform().position();
     const Quat facing = target->transform().rotation();
+    // A truck's trailer (or the car it carries) goes along, where it stood against the truck:
+    // left behind, the hitch would tear it across the map.
+    struct Towed {
+        GameObject* object;
+        Vec3 offset;
+        Quat turn;
+    };
+    std::vector<Towed> towed;
+    const Quat was = vehicle->transform().rotation();
+    for (TowedTrailer* t : world()->findObjectsOfType<TowedTrailer>())
+        if (t->towedBy.get() == vehicle) {
+            const Transform& tt = t->gameObject().transform();
+            towed.push_back(
+                {&t->gameObject(), glm::inverse(was) * (tt.position() - p), glm::inverse(was) * tt.rotation()});
+        }
     // The freeze is meant to stop the vehicle; a controller that restores its constraints
     // before the next step would let it keep its old speed, so the teleport drops it as well.
     if (body)
         body->teleport(at, facing, true);
     else
         vehicle->transform().setPositionAndRotation(at, facing);
+    for (const Towed& t : towed) {
+        const Vec3 to = at + facing * t.offset;
+        const Quat turn = facing * t.turn;
+        if (Rigidbody* rb = t.object->getComponent<Rigidbody>())
+            rb->teleport(to, turn, true);
+        else
+            t.object->transform().setPositionAndRotation(to, turn);
+    }
 }
 
 }  // namespace pw

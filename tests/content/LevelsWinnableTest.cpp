@@ -13,9 +13,11 @@
 namespace pw::runner {
 namespace {
 
-// Every shipped motorbike level is cleared by the runner's autopilot on a fresh store: the
+// Every shipped level is cleared by the runner's autopilot on a fresh store: the
 // route's checkpoints in turn, then 12 s parked in the bay, inside the level's own clock where
 // it has one. A level the autopilot cannot clear is a content fault to fix in the level.
+constexpr int kPlayerCar = 8;  // the car, spawnable from level 6 on
+
 struct LevelRun {
     int index;
     int vehicle;
@@ -24,8 +26,9 @@ struct LevelRun {
 };
 
 std::string nameOf(const testing::TestParamInfo<LevelRun>& info) {
-    if (info.param.truck) return "Level" + std::to_string(info.param.index) + "Truck";
-    return "Level" + std::to_string(info.param.index) + "Bike" + std::to_string(info.param.vehicle);
+    const std::string level = "Level" + std::to_string(info.param.index);
+    if (info.param.truck) return level + "Truck" + (info.param.pro ? "Pro" : "");
+    return level + (info.param.vehicle == kPlayerCar ? "Car" : "Bike") + std::to_string(info.param.vehicle);
 }
 
 class LevelsWinnable : public testing::TestWithParam<LevelRun> {};
@@ -75,7 +78,7 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
     EXPECT_FALSE(lost) << "the level was lost on the way";
     ASSERT_GE(clearedAt, 0) << "level " << run.index << " was not cleared in 240 s of driving";
     std::printf("level %d, %s %d: cleared %.1f s after the controls were chosen\n", run.index,
-                run.truck ? "truck" : "bike", run.vehicle,
+                run.truck ? "truck" : run.vehicle == kPlayerCar ? "car" : "bike", run.vehicle,
                 clearedAt - startedAt);
     RecordProperty("clearSeconds", std::to_string(clearedAt - startedAt));
 }
@@ -97,14 +100,16 @@ INSTANTIATE_TEST_SUITE_P(Generated, LevelsWinnable,
 
 INSTANTIATE_TEST_SUITE_P(Career, LevelsWinnable,
                          testing::Values(LevelRun{1, 0}, LevelRun{1, 7}, LevelRun{2, 0}, LevelRun{2, 7}, LevelRun{3, 0},
-                                         LevelRun{3, 7}, LevelRun{6, 0}, LevelRun{6, 7}, LevelRun{8, 0}, LevelRun{8, 7},
+                                         LevelRun{3, 7}, LevelRun{6, 0}, LevelRun{6, 7}, LevelRun{6, kPlayerCar},
+                                         LevelRun{8, 0}, LevelRun{8, 7},
                                          LevelRun{10, 0}, LevelRun{10, 7}),
                          nameOf);
 
-// Truck levels spawn their own truck whatever the menu chose.
+// Truck levels spawn their own truck whatever the menu chose. In pro mode their fences stand
+// inside the guard rails, and the rig must still fit between them.
 INSTANTIATE_TEST_SUITE_P(Trucks, LevelsWinnable,
                          testing::Values(LevelRun{5, 0, false, true}, LevelRun{12, 0, false, true},
-                                         LevelRun{13, 0, false, true}),
+                                         LevelRun{13, 0, false, true}, LevelRun{12, 0, true, true}),
                          nameOf);
 
 }  // namespace

@@ -72,6 +72,31 @@ TEST(BackupLevelClear, ALossBeforeTheClearScreenPaysNothing) {
     EXPECT_FALSE(rig.clearDialog->activeSelf());
 }
 
+TEST(BackupLevelClear, ALostLevelStaysLost) {
+    // The clock ran out (or the cargo fell) with the truck in the bay: the clear that follows
+    // raises nothing and pays nothing; the scene runs on under the game-over dialog.
+    for (int mode : {0, 1}) {
+        BackupRig rig(5);
+        rig.world.prefs().setInt("mode", mode);
+        rig.world.prefs().setInt("LevelsClearedAmature", 5);
+        rig.gc->gameOver();
+        rig.gc->LevelClear();
+        rig.run(4);
+        EXPECT_EQ(rig.gc->currentState, BackupGameState::isGameOver) << mode;
+        EXPECT_EQ(rig.world.prefs().getInt("Cash"), 1000) << mode;
+        EXPECT_EQ(rig.world.prefs().getInt("LevelsClearedAmature"), 5) << mode;
+        EXPECT_FALSE(rig.world.prefs().hasKey("LevelsClearedPro")) << mode;
+        EXPECT_FALSE(rig.clearDialog->activeSelf()) << mode;
+    }
+    // Cleared, then lost under the banner: the raise is taken back.
+    BackupRig rig(5);
+    rig.world.prefs().setInt("mode", 1);
+    rig.gc->LevelClear();
+    EXPECT_EQ(rig.world.prefs().getInt("LevelsClearedPro"), 6);
+    rig.gc->gameOver();
+    EXPECT_FALSE(rig.world.prefs().hasKey("LevelsClearedPro"));
+}
+
 TEST(BackupLevelClear, TheClearScreenPaysTheBonusThreeSecondsLater) {
     BackupRig rig(5);
     rig.gc->presentLevelTimer = 75;

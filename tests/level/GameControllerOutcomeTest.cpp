@@ -185,6 +185,69 @@ TEST(LevelGameOver, SoonAfterAClearTheBonusNeverComes) {
     EXPECT_EQ(late.pref("Cash"), 1000);
 }
 
+TEST(LevelOutcome, OneAttemptHasOneOutcome) {
+    // Lost first: a clear that follows (the bike still in the bay, time running again after an
+    // app switch) changes nothing.
+    OutcomeRig lost;
+    lost.world.prefs().setInt("Cash", 1000);
+    lost.world.prefs().setInt("LevelsClearedAmature", 2);
+    lost.start(2);
+    lost.drive();
+    lost.gc->gameOver();
+    lost.world.setTimeScale(1);
+    lost.gc->LevelClear();
+    lost.run(3.0f);
+    EXPECT_EQ(lost.gc->currentState, S::isGameOver);
+    EXPECT_EQ(lost.pref("LevelsClearedAmature"), 2);
+    EXPECT_EQ(lost.pref("Cash"), 1000);
+    EXPECT_EQ(lost.pref("Adsss_LevelClear_Ad"), 0);
+    EXPECT_FALSE(lost.winning->activeSelf());
+    EXPECT_TRUE(lost.over->activeSelf());
+    // Cleared first: a game over under the dialog takes back the progress the clear raised,
+    // and an absent key stays absent.
+    for (const std::optional<int32_t> before : {std::optional<int32_t>(2), std::optional<int32_t>()}) {
+        OutcomeRig rig;
+        rig.start(2);
+        if (before) rig.world.prefs().setInt("LevelsClearedAmature", *before);
+        rig.gc->LevelClear();
+        rig.gc->LevelClear();  // a second destination of the same attempt
+        EXPECT_EQ(rig.pref("LevelsClearedAmature"), 3);
+        rig.gc->gameOver();
+        EXPECT_EQ(rig.world.prefs().hasKey("LevelsClearedAmature"), before.has_value());
+        EXPECT_EQ(rig.pref("LevelsClearedAmature"), before.value_or(0));
+    }
+    // Leaving: once a scene change is asked for, neither outcome comes any more.
+    OutcomeRig leaving;
+    leaving.world.prefs().setInt("Cash", 1000);
+    leaving.start(2);
+    leaving.gc->LevelClear();
+    leaving.gc->levelClearMenu(2);
+    leaving.world.prefs().setInt("Score", 10);
+    leaving.gc->gameOver();
+    leaving.gc->LevelClear();
+    EXPECT_EQ(leaving.gc->currentState, S::isLoading);
+    EXPECT_EQ(leaving.pref("LevelsClearedAmature"), 3);
+    EXPECT_FLOAT_EQ(leaving.world.timeScale(), 1.0f);
+    EXPECT_EQ(leaving.pref("Adsss_GameOver_Ad"), 0);
+}
+
+TEST(LevelOutcome, TheSpentCrashAllowanceLosesTheLevel) {
+    OutcomeRig rig;
+    rig.world.prefs().setInt("Cash", 1000);
+    rig.start(2);
+    rig.drive();
+    rig.world.prefs().setInt("Score", 500);
+    rig.gc->crashAllowanceSpent();
+    EXPECT_EQ(rig.gc->currentState, S::isGameOver);
+    EXPECT_EQ(rig.pref("Cash"), 500);
+    // A bike that crashes rolling on under the level-clear dialog does not undo the clear.
+    OutcomeRig cleared;
+    cleared.start(2);
+    cleared.gc->LevelClear();
+    cleared.gc->crashAllowanceSpent();
+    EXPECT_EQ(cleared.gc->currentState, S::isLevelClear);
+}
+
 TEST(LevelButtons, DelayCoversTheGameOverAndRestartsTimeForItsHints) {
     OutcomeRig rig;
     rig.start(3);

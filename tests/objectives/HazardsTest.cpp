@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kits/motorbike/MotorbikeRider.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
 
@@ -101,6 +102,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, CrashShake,
                                            ShakeCase{"Pro1000", 1, 1000, 750, 500, false},
                                            ShakeCase{"CareerExactly250", 0, 250, 0, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrashShake, EveryRiderCrashIsChargedOnceWhereverTheBikeHit) {
+    World world;
+    world.prefs().setInt(PrefKeys::kScore, 1000);
+    GameObject& camera = world.createObject("Camera");
+    CameraShake& shake = camera.addComponent<CameraShake>();
+    MotorbikeRider& rider = world.createObject("Rider").addComponent<MotorbikeRider>();
+    auto run = [&](float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) world.step(kFrame);
+    };
+    auto score = [&] { return world.prefs().getInt(PrefKeys::kScore); };
+    run(0.1f);
+    // A wall with no binding of its own: the camera charges the crash a moment later.
+    rider.onCrash.emit();
+    EXPECT_EQ(score(), 1000);
+    run(0.3f);
+    EXPECT_EQ(score(), 750);
+    EXPECT_TRUE(shake.Shaking);
+    // The crash barrier's own binding shook for this crash already: no second charge.
+    run(2);
+    rider.onCrash.emit();
+    run(0.05f);
+    shake.DoShake();
+    run(0.5f);
+    EXPECT_EQ(score(), 500);
+    // Turned off, only the level's own bindings charge.
+    shake.riderCrashes = false;
+    rider.onCrash.emit();
+    run(0.5f);
+    EXPECT_EQ(score(), 500);
+    // A camera removed before its rider leaves no handler behind that would reach it.
+    world.destroy(camera);
+    run(0.1f);
+    rider.onCrash.emit();
+    run(0.5f);
+    EXPECT_EQ(rider.onCrash.size(), 0u);
+    EXPECT_EQ(score(), 500);
+}
 
 TEST(FlipWatcher, OnlyAVehicleLyingOverForFourSecondsInARowFailsAProLevel) {
     EXPECT_TRUE(truckflip::tippedOver(90, 0));

@@ -142,6 +142,56 @@ TEST(PlayerCar, TheShippedCarClimbsThroughItsGearsWithThePitchInRange) {
     EXPECT_FLOAT_EQ(drive->FrontRightWheel->steerAngle, -10);
 }
 
+TEST(PlayerCar, BrakeShareTable) {
+    struct Row {
+        float throttle, speed, share;
+    };
+    const Row rows[] = {{-1, 10, 1}, {-0.5f, 10, 0.5f}, {1, 10, 0},    {0, 10, 0},    {1, -5, 1},
+                        {-1, -5, 0}, {0, 0.2f, 1},      {0.02f, 0, 1}, {-1, 0.2f, 0}, {1, 0.2f, 0}};
+    for (const Row& r : rows)
+        EXPECT_FLOAT_EQ(PlayerCar::brakeShare(r.throttle, r.speed), r.share) << r.throttle << " at " << r.speed;
+}
+
+TEST(PlayerCar, TheShippedCarBrakesToAStopHoldsThereAndReversesFromIt) {
+    World world;
+    SceneManager& scenes = world.system<SceneManager>();
+    scenes.setContentRoot(PARKWAY_CONTENT_DIR);
+    const GameObject& model = scenes.loadTemplate("prefabs/player-car.json");
+    GameObject& ground = world.createObject("Ground");
+    ground.addComponent<BoxCollider>().size = {2000, 1, 2000};
+    ground.transform().setPosition({0, -0.5f, 0});
+    GameObject& car = world.instantiate(model, {0, 0.3f, 0}, math::identity());
+    auto* body = car.getComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    auto seconds = [&](float s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) world.step(1.0f / 60);
+    };
+    auto forward = [&] { return glm::dot(body->velocity(), car.transform().forward()); };
+    seconds(1);
+    world.input().setAxis("Vertical", 1);
+    seconds(6);
+    ASSERT_GT(forward(), 10);
+    // Full reverse input at speed is the brake: the car stops within a few seconds, not reverses.
+    world.input().setAxis("Vertical", -1);
+    float slowest = forward();
+    for (int i = 0; i < 8 * 60 && forward() > PlayerCar::kStandstill; ++i) {
+        world.step(1.0f / 60);
+        slowest = std::min(slowest, forward());
+    }
+    EXPECT_LE(forward(), PlayerCar::kStandstill);
+    EXPECT_GT(slowest, -PlayerCar::kStandstill);
+    // Foot off: it stays where it stopped.
+    world.input().setAxis("Vertical", 0);
+    seconds(0.5f);
+    const Vec3 stopped = car.transform().position();
+    seconds(5);
+    EXPECT_LT(glm::distance(car.transform().position(), stopped), 0.05f);
+    // From a standstill, reverse input backs the car up.
+    world.input().setAxis("Vertical", -1);
+    seconds(2);
+    EXPECT_LT(forward(), -1);
+}
+
 TEST(wheelMove, SetsTheFourWheelsToAnAbsoluteAngleOfThePhysicsClock) {
     World world;
     GameObject& car = world.createObject("Car");

@@ -66,6 +66,7 @@ constexpr float kRpmPerRadS = 60.0f / (2.0f * 3.14159265f);
 
 void CarController::Awake() {
     body_ = gameObject().getComponentInParent<Rigidbody>();
+    if (const Rigidbody* rb = body_.get()) constraints_ = rb->constraints;
 }
 
 Rigidbody* CarController::body() const {
@@ -106,6 +107,8 @@ float CarController::driveWheelRpm() const {
 void CarController::FixedUpdate() {
     Rigidbody* rb = body_.get();
     if (!rb) return;
+    // A reset freezes the body to stop it; the truck takes its own constraints back every step.
+    rb->constraints = constraints_;
     const float forwardKmh = glm::dot(rb->velocity(), transform().forward()) * kKmh;
     const float input = std::clamp(world()->input().getAxis(throttleAxis), -1.0f, 1.0f);
     // Pulling back while rolling forward is the brake pedal; from a standstill it is reverse.

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Weak.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace pw {
 
@@ -79,6 +80,7 @@ private:
     void drive(float forwardKmh);
     void showPedals();
     Weak<Rigidbody> body_;
+    RigidbodyConstraints constraints_{};  // the body's own, as the template set them
 };
 
 }  // namespace pw

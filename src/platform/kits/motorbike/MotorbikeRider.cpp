@@ -1,5 +1,7 @@
 #include "platform/kits/motorbike/MotorbikeRider.h"
 
+#include <cmath>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -63,10 +65,12 @@ void MotorbikeRider::Update() {
 
     MotorbikeController* bike = controller.get();
     if (bike && bike->speed > kCrashSpeed && probeHits()) {
+        const bool begins = !bike->crash;
         if (attached) detach();
         goLimp();
         bike->crash = true;
         timer = RestTime;
+        if (begins) onCrash.emit();
     }
 
     if (timer != 0) return;
@@ -77,10 +81,14 @@ void MotorbikeRider::Update() {
         Log::info(" ------------------------ Reset ------------------ ", &gameObject());
         requestReset();
         bike->crash = false;
+        spentTold_ = false;
         setCrashesCount(*world(), crashesCount(*world()) + 1);
     } else {
-        // The flag stays set, so this repeats every frame; the level controller decides.
+        // The flag stays set, so this repeats every frame; the level decides, told once.
         Log::info(" ------------------------ gameOver ------------------ ", &gameObject());
+        if (spentTold_) return;
+        spentTold_ = true;
+        if (auto* allowance = dynamic_cast<CrashAllowance*>(gameController.get())) allowance->crashAllowanceSpent();
     }
 }
 
@@ -96,7 +104,11 @@ bool MotorbikeRider::probeHits() const {
     const GameObject* body = player.get();
     // Trigger volumes (zones, checkpoints) and the bike's own parts are no wall: look past them.
     Vec3 origin = t.position();
-    float left = kProbeLength;
+    // At speed the bike covers more than the probe between two frames: reach as far as it
+    // goes in one, or a barrier met head-on is inside the bike before the probe sees it.
+    const Rigidbody* rb = bike ? bike->body() : nullptr;
+    const float travel = rb ? glm::length(rb->velocity()) * world()->deltaTime() : 0.0f;
+    float left = kProbeLength + (std::isfinite(travel) ? travel : 0.0f);
     for (int i = 0; i < 8 && left > 0; ++i) {
         const auto hit = Physics::raycast(*world(), origin, dir, left);
         if (!hit) return false;

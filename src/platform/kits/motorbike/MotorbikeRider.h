@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Weak.h"
+#include "platform/kits/KitEvent.h"
 
 namespace pw {
 
@@ -34,6 +35,9 @@ public:
     Weak<GameObject> player;      // the rider's body
     Weak<GameObject> eventPoint;  // in front of the rider, where a crash probe starts
     Weak<MotorbikeController> controller;
+
+    // A crash begins: the probe hit something at speed while the bike was not crashed yet.
+    KitEvent<> onCrash;
 
     static int32_t crashesCount(World& world);
     static void setCrashesCount(World& world, int32_t count);
@@ -63,7 +67,8 @@ private:
     void sitUp();
 
     bool limp_ = false;
-    Weak<GameObject> seat_;  // the body's parent while seated
+    bool spentTold_ = false;  // the allowance heard of this crash being one too many
+    Weak<GameObject> seat_;   // the body's parent while seated
     Vec3 seatPosition_{0, 0, 0};
     Quat seatRotation_{1, 0, 0, 0};
 };
