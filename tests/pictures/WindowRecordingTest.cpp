@@ -73,23 +73,26 @@ TEST(WindowRecording, EveryPressIsLiftedInTheRecording) {
     runner.recordTo(recording);
     WindowInput input;
     input.onPointer([&](bool down, Vec2 p) { runner.recordPointer(down, p); });
+    // The presses arrive while the script plays, as they do in the window: a run ends its
+    // recording, so they cannot come after it.
     const char* toLevel =
         "start 0\nseconds 5.2\nclick Canvas/DailyReward/Close\nframes 1\nclick Canvas/PlayScreen/Play\n"
         "frames 1\nclick Canvas/ModeScreen/Career\nframes 1\nclick Canvas/LevelScreen/Play\nframes 1\n"
-        "click Canvas/VehicleScreen/Go\nseconds 11.6\nexpect scene 1\n";
-    ASSERT_EQ(runner.run(parseScript(toLevel, "window")), kPassed) << err.str();
-    World& w = *runner.world();
-    const Vec2 cont = PointerInput::centreOf(*w.find("Level/Canvas/ObjectiveDialogue/ContinueButton", true));
-    for (int f = 0; f < 12; ++f) {
+        "click Canvas/VehicleScreen/Go\nseconds 11.6\nexpect scene 1\nframes 12\n";
+    const int framesToLevel = 312 + 4 + 696;  // the script up to its last `frames 12`
+    int frame = 0;
+    runner.onFrame([&](World& w) {
+        const int f = ++frame - framesToLevel;
         if (f == 1) input.pointer(20, 700, true, 1280, 720);  // the bare road
         if (f == 3) input.pointer(20, 700, false, 1280, 720);
         if (f == 5) {
+            const Vec2 cont = PointerInput::centreOf(*w.find("Level/Canvas/ObjectiveDialogue/ContinueButton", true));
             input.pointer(cont.x, cont.y, true, 1280, 720);
             input.pointer(cont.x, cont.y, false, 1280, 720);
         }
         input.apply(w);
-        w.step(runner.frameSeconds());
-    }
+    });
+    ASSERT_EQ(runner.run(parseScript(toLevel, "window")), kPassed) << err.str();
     EXPECT_TRUE(runner.world()->find("Level/Canvas/ControlDialogue", true)->activeInHierarchy())
         << "Continue was not clicked\n"
         << recording.str();
