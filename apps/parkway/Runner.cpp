@@ -106,6 +106,10 @@ void Runner::recordPointer(bool down, Vec2 point) {
                           world_->input());
 }
 
+void Runner::recordBackground(bool background) {
+    if (recorder_ && world_) recorder_->action(background ? "background" : "foreground", world_->input());
+}
+
 void Runner::fail(int status, std::string message) {
     throw Failure{status, std::move(message)};
 }

@@ -75,6 +75,8 @@ public:
     void endRecording();
     // A press or lift that a host (the window) delivered itself, for the recording.
     void recordPointer(bool down, Vec2 point);
+    // ... and the app going to the background or coming back.
+    void recordBackground(bool background);
     // The host's hook after every frame (a window draws it and reads its events); returning
     // false stops the run there, as passed.
     void onHostFrame(std::function<bool(World&)> hook) { hostFrame_ = std::move(hook); }

@@ -214,7 +214,8 @@ TEST_F(ParkwayBinary, PlayTellsWhatHappensLineByLine) {
 
 TEST_F(ParkwayBinary, AWindowWithNoDisplayFailsAtOnceSayingSo) {
     const fs::path s = script("long.scn", "start 0\nseconds 100000\n");
-    const std::vector<std::string> displays{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // SDL's video drivers, tried and given up, leave Mesa's few bytes behind under the leak checker.
+    const std::vector<std::string> displays{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS"};
     struct Case {
         std::vector<std::string> args, env;
         const char* why;
@@ -228,7 +229,9 @@ TEST_F(ParkwayBinary, AWindowWithNoDisplayFailsAtOnceSayingSo) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--content", content()});
-        Result r = run(args, displays, c.env);
+        std::vector<std::string> env = c.env;
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        Result r = run(args, displays, env);
         EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.why << ": " << r.err;
         EXPECT_NE(r.err.find(std::string("parkway: no display to open a window on: ") + c.why), std::string::npos)
             << r.err;

@@ -25,15 +25,17 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysToTheSameFrames) {
     runner.onFrame([&](World& w) { trace.add(digestWorld(w)); });
 
     // The player, as the window would deliver them between frames: closes the daily reward,
-    // presses Play and Career, and holds the up arrow a while.
+    // presses Play and Career, holds the up arrow a while, and minimises the window.
     WindowInput input;
     input.onPointer([&](bool down, Vec2 p) { runner.recordPointer(down, p); });
+    input.onBackground([&](bool background) { runner.recordBackground(background); });
     auto clickOn = [&](World& w, const char* path, uint64_t frame, uint64_t at) {
         const GameObject* target = w.find(path, true);
         if (!target || (frame != at && frame != at + 2)) return;
         const Vec2 p = PointerInput::centreOf(*target);
         input.pointer(p.x, p.y, frame == at, 1280, 720);  // the window at the reference size
     };
+    int minimised = 0;
     runner.onHostFrame([&](World& w) {
         const uint64_t f = w.frameCount();
         clickOn(w, "Canvas/DailyReward/Close", f, 320);
@@ -41,6 +43,12 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysToTheSameFrames) {
         clickOn(w, "Canvas/ModeScreen/Career", f, 340);
         if (f == 350) input.key(SDL_SCANCODE_UP, true);
         if (f == 380) input.key(SDL_SCANCODE_UP, false);
+        // Minimised for a few of the window's frames: the app is suspended, no frame runs.
+        if (f == 385 && minimised++ < 6) {
+            if (minimised == 1) input.background(true);
+            if (minimised == 6) input.background(false);
+            EXPECT_TRUE(minimised == 1 || w.inBackground()) << minimised;
+        }
         input.apply(w);
         return f < 400;
     });
@@ -50,6 +58,7 @@ TEST(WindowRecording, AGamePlayedInTheWindowReplaysToTheSameFrames) {
         << "the clicks did not reach the level list\n" << recording.str();
     EXPECT_NE(recording.str().find("pointer down "), std::string::npos) << recording.str();
     EXPECT_NE(recording.str().find("key UpArrow down"), std::string::npos) << recording.str();
+    EXPECT_NE(recording.str().find("\nbackground\nframes 5\nforeground\n"), std::string::npos) << recording.str();
 
     RunOptions replayOptions = options;
     std::ostringstream replayErr, replayed;

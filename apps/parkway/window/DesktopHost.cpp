@@ -37,6 +37,7 @@ int DesktopHost::play(Runner& runner, const Script& script, bool keepPlaying) {
     if (!sound.open()) std::cerr << "parkway: no sound device; the game plays on silent\n";
     // A recording holds the mouse's presses as the runner's own `pointer` commands.
     window->input().onPointer([&runner](bool down, Vec2 point) { runner.recordPointer(down, point); });
+    window->input().onBackground([&runner](bool background) { runner.recordBackground(background); });
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     auto last = Clock::now();

@@ -107,6 +107,8 @@ bool Window::pumpEvents(World& world) {
                     width_ = e.window.data1;
                     height_ = e.window.data2;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) input_->background(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) input_->background(false);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) debugPanelOpen_ = !debugPanelOpen_;

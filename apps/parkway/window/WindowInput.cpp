@@ -40,11 +40,15 @@ std::optional<Key> engineKey(SDL_Scancode code) {
 }  // namespace
 
 void WindowInput::key(SDL_Scancode code, bool down) {
-    pending_.push_back({true, down, code, {}, 0, 0});
+    pending_.push_back({Edge::Key, down, code, {}, 0, 0});
+}
+
+void WindowInput::background(bool background) {
+    pending_.push_back({Edge::Background, background, SDL_SCANCODE_UNKNOWN, {}, 0, 0});
 }
 
 void WindowInput::pointer(float x, float y, bool down, float windowWidth, float windowHeight) {
-    pending_.push_back({false, down, SDL_SCANCODE_UNKNOWN, {x, y}, windowWidth, windowHeight});
+    pending_.push_back({Edge::Pointer, down, SDL_SCANCODE_UNKNOWN, {x, y}, windowWidth, windowHeight});
 }
 
 void WindowInput::deliverPointer(World& world, const Edge& e) {
@@ -89,7 +93,13 @@ void WindowInput::apply(World& world) {
     bool pointerChanged = false;
     while (!pending_.empty()) {
         const Edge e = pending_.front();
-        if (e.isKey) {
+        if (e.kind == Edge::Background) {
+            // Between frames, in order with the presses around it, as a script's `background`.
+            if (world.inBackground() != e.down) {
+                if (backgroundHook_) backgroundHook_(e.down);
+                world.setBackground(e.down);
+            }
+        } else if (e.kind == Edge::Key) {
             if (held_.count(e.code) == (e.down ? 1u : 0u)) {  // a key repeat, or nothing new
                 pending_.pop_front();
                 continue;

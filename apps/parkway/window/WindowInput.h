@@ -30,17 +30,21 @@ public:
     // Queue a key or left-button edge; the window's size is the one at the event.
     void key(SDL_Scancode code, bool down);
     void pointer(float x, float y, bool down, float windowWidth, float windowHeight);
+    // The window minimised (the app goes to the background, as a phone's would) or restored.
+    void background(bool background);
     // Before each frame: the queued edges this frame can take (each key and the button change
     // at most once a frame; the rest wait, in order), then keys, axes and the eased tilt.
     void apply(World& world);
     // Told of every press and lift on the retained UI, at its reference-screen point (a
     // recording writes them down). Each press it is told of is followed by its lift.
     void onPointer(std::function<void(bool down, Vec2 point)> hook) { pointerHook_ = std::move(hook); }
+    // Told when the app goes to the background and comes back (a recording writes it down).
+    void onBackground(std::function<void(bool background)> hook) { backgroundHook_ = std::move(hook); }
 
 private:
     struct Edge {
-        bool isKey;
-        bool down;
+        enum Kind { Key, Pointer, Background } kind;
+        bool down;  // key or button down; in the background
         SDL_Scancode code;
         Vec2 at;  // window pixels
         float windowWidth, windowHeight;
@@ -56,6 +60,7 @@ private:
     bool pressTold_ = false;   // ... or to the retained UI, and the hook heard it
     PointerPress press_;
     std::function<void(bool, Vec2)> pointerHook_;
+    std::function<void(bool)> backgroundHook_;
 };
 
 }  // namespace pw::runner
