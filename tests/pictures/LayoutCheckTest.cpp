@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                  element("Hint", at(100, 100, 300, 60), image("#102030d0") + text("Hold GAS to ride"),
                          element("Close", at(120, 0, 60, 60), image("#2e9e4a") + kButton)),
                  {"control Canvas/Hint/Close lies over text Canvas/Hint"}},
+        RuleCase{"TextOutOfItsPanel",
+                 element("Panel", at(100, 100, 300, 100), image("#202838"),
+                         element("Hint", at(0, 90, 300, 24), text("Come back every day", 18))),
+                 {"text Canvas/Panel/Hint sticks out of image Canvas/Panel"}},
         RuleCase{"OffScreen", button("A", 1200, 100, "Play"), {"Canvas/A: control lies off screen"}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 

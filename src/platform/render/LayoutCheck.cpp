@@ -169,7 +169,15 @@ std::vector<std::string> checkLayout(const World& world, const ImFont& font, flo
         const Element& a = e[i];  // drawn first
         for (size_t j = i + 1; j < e.size(); ++j) {
             const Element& b = e[j];  // drawn over it
-            if (hidden[j] || belongTogether(a, b) || !overlap(a.box, b.box)) continue;
+            if (hidden[j]) continue;
+            // A control or a text inside a panel stays within it.
+            if (a.kind == Kind::Image && b.kind != Kind::Image && b.object->isDescendantOf(*a.object) &&
+                !contains(a.box, b.box)) {
+                faults.push_back(std::string(kindName(b.kind)) + " " + objectPath(*b.object) + " sticks out of image " +
+                                 objectPath(*a.object));
+                continue;
+            }
+            if (belongTogether(a, b) || !overlap(a.box, b.box)) continue;
             const bool texts = a.kind == Kind::Text && b.kind == Kind::Text;
             if (!texts && declaredOver(*b.object, *a.object)) continue;
             if (a.kind == Kind::Image && b.kind == Kind::Image) continue;  // decoration on decoration

@@ -4,7 +4,8 @@
 // - every visible text fits its rectangle;
 // - every visible element lies on the screen;
 // - no control or text lies over another control or text, no image lies over a control or a
-//   text, and no control or text crosses the edge of an image it is not part of.
+//   text, no control or text crosses the edge of an image it is not part of, and none sticks
+//   out of the panel (image) it sits in.
 // Elements of one object, and an element with what lies inside it in the hierarchy, may
 // overlap (a button and its label, a panel and its content), except a control inside a text's
 // object with that text (a hint's close button over the hint). Deliberate covers are declared in content with a
