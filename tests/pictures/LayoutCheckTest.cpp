@@ -150,6 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                  element("Panel", at(100, 100, 300, 100), image("#202838"),
                          element("Hint", at(0, 90, 300, 24), text("Come back every day", 18))),
                  {"text Canvas/Panel/Hint sticks out of image Canvas/Panel"}},
+        RuleCase{"DeclaredPanelCutsAButton",
+                 button("A", 100, 100, "Play") + "," +
+                     element("Panel", at(50, 130, 400, 300), image("#202838ff") + kCoverAll),
+                 {"image Canvas/Panel lies over control Canvas/A", "image Canvas/Panel lies over text Canvas/A/Label"}},
         RuleCase{"OffScreen", button("A", 1200, 100, "Play"), {"Canvas/A: control lies off screen"}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
@@ -323,6 +327,12 @@ TEST_F(ShippedLayout, EveryLevelDialogAndHud) {
                     level->selectControls(scheme);
                     seconds(0.1f);
                     sweep.check(w, name + ", driving");
+                    if (GameObject* nos = w.find("Level/Canvas/GameplayDialogue/Dashboard/NosPanel", true);
+                        nos && !lose) {
+                        nos->setActive(true);
+                        sweep.check(w, name + ", driving with the boost up");
+                        nos->setActive(false);
+                    }
                     if (GameObject* tutorial = w.find("Tutorial", true); tutorial && !lose) {
                         const char* groups[] = {"ButtonsTriggers", "TiltTriggers", "JoystickTriggers"};
                         GameObject& group = object(std::string("Tutorial/") + groups[scheme]);
@@ -350,6 +360,14 @@ TEST_F(ShippedLayout, EveryLevelDialogAndHud) {
                         sweep.check(w, name + ", cleared");
                         seconds(2.0f);
                         sweep.check(w, name + ", level clear dialog");
+                        if (scheme == 0) {
+                            // The hints shown before the next level loads.
+                            level->levelClearMenu(2);
+                            for (int i = 0; i < 5; ++i) {
+                                seconds(1.0f);
+                                sweep.check(w, name + ", leaving at " + std::to_string(i + 1) + " s");
+                            }
+                        }
                     }
                 } else if (auto* truck = w.findObjectOfType<BackupGameControllerScript>()) {
                     if (!lose && scheme == 0) sweep.check(w, name + ", objective");

@@ -125,13 +125,13 @@ private:
     float width_;
 };
 
-// Whether `over`, drawn later, is declared to lie over `under`.
-bool declaredOver(const GameObject& over, const GameObject& under) {
+// The cover (`over` or an ancestor) that declares `over`, drawn later, to lie over `under`.
+const GameObject* declaredCover(const GameObject& over, const GameObject& under) {
     for (const GameObject* o = &over; o; o = o->parent()) {
         const UiCover* cover = o->getComponent<UiCover>();
-        if (cover && cover->enabled() && cover->liesOver(under)) return true;
+        if (cover && cover->enabled() && cover->liesOver(under)) return o;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ std::vector<std::string> checkLayout(const World& world, const ImFont& font, flo
     for (size_t i = 0; i < e.size(); ++i)
         for (size_t j = i + 1; j < e.size() && !hidden[i]; ++j)
             hidden[i] = e[j].opaque && !related(*e[i].object, *e[j].object) && contains(e[j].box, e[i].box) &&
-                        declaredOver(*e[j].object, *e[i].object);
+                        declaredCover(*e[j].object, *e[i].object);
 
     std::vector<std::string> faults;
     const Rect screen =
@@ -179,7 +179,12 @@ std::vector<std::string> checkLayout(const World& world, const ImFont& font, flo
             }
             if (belongTogether(a, b) || !overlap(a.box, b.box)) continue;
             const bool texts = a.kind == Kind::Text && b.kind == Kind::Text;
-            if (!texts && declaredOver(*b.object, *a.object)) continue;
+            // A cover lets off what it covers whole; a control or a text it only half hides is
+            // still a fault (a panel cutting a button in two).
+            if (const GameObject* cover = declaredCover(*b.object, *a.object);
+                cover && !texts &&
+                (a.kind == Kind::Image || contains(c.screen().toWindow(RectTransform::screenRectOf(*cover)), a.box)))
+                continue;
             if (a.kind == Kind::Image && b.kind == Kind::Image) continue;  // decoration on decoration
             std::string what;
             if (a.kind == Kind::Image) {

@@ -4,8 +4,9 @@
 // (render/LayoutCheck) lets it overlap what it names. With `covers` empty it lies over
 // everything drawn before it.
 //
-// It and what lies inside it are let off, except that no text may sit on a text it covers: a
-// lock's message still must not print over the label of the button below.
+// It and what lies inside it are let off for what its rectangle covers whole, except that no
+// text may sit on a text it covers: a lock's message still must not print over the label of
+// the button below, and a panel must not cut a button in two.
 #include <vector>
 
 #include "platform/core/Component.h"
