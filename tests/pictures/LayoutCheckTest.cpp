@@ -17,9 +17,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/reflect/FieldText.h"
 #include "platform/render/LayoutCheck.h"
 #include "platform/render/UiFont.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace pw::render {
 namespace {
@@ -403,6 +406,24 @@ TEST_F(ShippedLayout, EveryLevelDialogAndHud) {
         }
     }
     sweep.report();
+}
+
+// A dialog reads top down, as the menu's screens do: its title above its buttons (screen y
+// runs down).
+TEST_F(ShippedLayout, LevelDialogsPutTheirTitleAboveTheirButtons) {
+    for (int index : {2, 5}) {  // a motorbike level and a truck level, one per template
+        load(index);
+        for (const char* dialog :
+             {"ObjectiveDialogue", "ControlDialogue", "PauseDialogue", "LevelClearDialogue", "GameOverDialogue"}) {
+            const std::string path = std::string("Level/Canvas/") + dialog;
+            const Rect title = RectTransform::screenRectOf(object(path + "/Title"));
+            const std::vector<Button*> buttons = object(path).getComponentsInChildren<Button>(true);
+            EXPECT_FALSE(buttons.empty()) << path;
+            for (const Button* b : buttons)
+                EXPECT_GE(RectTransform::screenRectOf(b->gameObject()).y, title.y + title.height)
+                    << "scene " << index << ": " << objectPath(b->gameObject()) << " sits above its title";
+        }
+    }
 }
 
 }  // namespace
