@@ -282,12 +282,9 @@ TEST_F(ShippedLayout, EveryMenuScreen) {
                 m.carSelectionOptions(1);  // not owned: the message says so
                 sweep.check(w, garage + ", go pressed");
                 m.BuyMessageDestroy();
-                using Show = void (MainMenuScript::*)();
-                const Show lockMessage[] = {&MainMenuScript::messageshowforbike1, &MainMenuScript::messageshowforbike2,
-                                            &MainMenuScript::messageshowforbike3, &MainMenuScript::messageshowforbike4,
-                                            &MainMenuScript::messageshowforbike5, &MainMenuScript::messageshowforbike6,
-                                            &MainMenuScript::messageshowforbike7};
-                (m.*lockMessage[k - 1])();
+                // Tapping the lock says what releases the bike.
+                object("Canvas/VehicleScreen/LockPanel" + std::to_string(k)).getComponent<Button>()->click();
+                seconds(0.05f);
                 sweep.check(w, garage + ", lock tapped");
                 m.BuyMessageDestroy();
             }
