@@ -182,6 +182,9 @@ void MainMenuScript::showVehicle(int32_t k) {
     showElement(vehicles, vehicleCounter, true);
     updateVehicle(k);
     updateCashOptions(k);
+    // The lock now covers Go as well: the new vehicle's lock state shows in this frame, not
+    // in the next one.
+    checkingpanel();
 }
 
 void MainMenuScript::updateVehicle(int32_t veh) {

@@ -239,7 +239,7 @@ TEST_F(CommandLine, TreePrintsTheMenuAsScriptsNameIt) {
          {"\nMain Camera  #MainCamera  [AudioListener]\n", "\nCanvas  [RectTransform]\n",
           "\n  PlayScreen  [RectTransform, Image]\n", "\n    Play  [RectTransform, Image, Button]\n",
           "\n      Label  [RectTransform, Text]\n", "\n  SettingsScreen  (inactive)  [RectTransform, Image]\n",
-          "\n        Lock  [RectTransform, Image, Button]\n"})
+          "\n        Lock  [RectTransform, UiCover, Image, Button]\n"})
         EXPECT_NE(s.out.find(line), std::string::npos) << line;
     EXPECT_EQ(s.out.find(":Button"), std::string::npos);  // fields only when asked
 

@@ -31,7 +31,7 @@ struct Shot {
 void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
 
 // Sky above, ground below, the vehicle in the middle standing out from what is either side of
-// it, and the dashboard's read-outs bottom left.
+// it, and the dashboard's read-outs at the bottom, right of the middle.
 void checkDriving(const Picture& p) {
     const Rgb sky = p.mean({660, 5, 380, 30});
     EXPECT_GT(sky.b, sky.r + 30) << "the top of the picture is sky";
@@ -45,7 +45,7 @@ void checkDriving(const Picture& p) {
         standsOut += distance(c, p.at(570, y)) > 25 && distance(c, p.at(710, y)) > 25;
     }
     EXPECT_GT(standsOut, rows / 2) << "the vehicle stands in the middle of the picture";
-    EXPECT_GT(p.share({40, 640, 180, 70}, nearWhite), 0.005) << "the dashboard's texts show";
+    EXPECT_GT(p.share({680, 580, 200, 90}, nearWhite), 0.005) << "the dashboard's texts show";
 }
 
 const std::string kMenu = "start 0\nseconds 5.2\nclick Canvas/DailyReward/Close\nframes 2\n";

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/render/DebugPanel.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/UiFont.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/GuiPass.h"
 #include "window/WindowInput.h"
@@ -21,9 +22,6 @@
 
 namespace pw::runner {
 namespace {
-// A scalable face for the HUD; ImGui's own bitmap font when the system has none.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 bool isSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -67,14 +65,7 @@ Window::Window(int width, int height, bool visible) : width_(width), height_(hei
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written beside the game
-    // The first font is the debug panel's; the game's texts scale a larger one.
-    if (std::FILE* f = std::fopen(kFontFile, "rb")) {
-        std::fclose(f);
-        io.Fonts->AddFontFromFileTTF(kFontFile, 15.0f);
-        font_ = io.Fonts->AddFontFromFileTTF(kFontFile, 32.0f);
-    } else {
-        io.Fonts->AddFontDefault();
-    }
+    font_ = render::addUiFonts(*io.Fonts);
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330");
     scene_ = std::make_unique<render::SceneRenderer>();
