@@ -647,7 +647,7 @@ private:
                                {"components", Json::array({Json{{"type", "RectTransform"},
                                                                 {"fields", {{"anchorMin", Json::array({0.5, 0})},
                                                                             {"anchorMax", Json::array({0.5, 0})},
-                                                                            {"position", Json::array({0, 40})},
+                                                                            {"position", Json::array({0, 110})},
                                                                             {"size", Json::array({240, 50})}}}},
                                                            Json{{"type", "Text"},
                                                                 {"fields", {{"text", ""}, {"fontSize", 36}, {"color", "#ffffff"}}}}})}});
