@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ChaosCommand.h"
 #include "DemoScript.h"
 #include "Narration.h"
 #include "Printable.h"
@@ -168,6 +169,8 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     bool shotDebugPanel = false;
     shot->add_flag("--debug-panel", shotDebugPanel, "Show the F1 debug panel in the picture");
     addCommon(*shot, shotOpts);
+    ChaosCli chaosOpts;
+    CLI::App* chaos = addChaosCommand(app, chaosOpts);
 
     if (auto status = checkCommandWord(app, argc, argv, err)) return *status;
     try {
@@ -177,6 +180,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return code == 0 ? 0 : kScriptError;
     }
 
+    if (chaos->parsed()) return runChaosCommand(chaosOpts, *chaos, defaultContent, out, err);
     if (tree->parsed()) {
         treeOpts.content = contentFrom(treeContent, defaultContent);
         return printSceneTree(treeOpts, out, err);
