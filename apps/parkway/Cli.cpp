@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "ChaosCommand.h"
 #include "DemoScript.h"
 #include "OutputFile.h"
 #include "Narration.h"
@@ -241,6 +242,8 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
     bool shotDebugPanel = false;
     shot->add_flag("--debug-panel", shotDebugPanel, "Show the F1 debug panel in the picture");
     addCommon(*shot, shotOpts);
+    ChaosCli chaosOpts;
+    CLI::App* chaos = addChaosCommand(app, chaosOpts);
 
     if (auto status = checkCommandWord(app, argc, argv, err)) return *status;
     try {
@@ -250,6 +253,7 @@ int runCommandLine(int argc, const char* const* argv, const std::filesystem::pat
         return code == 0 ? 0 : kScriptError;
     }
 
+    if (chaos->parsed()) return runChaosCommand(chaosOpts, *chaos, defaultContent, out, err);
     if (tree->parsed()) {
         treeOpts.content = contentFrom(treeContent, defaultContent);
         return printSceneTree(treeOpts, out, err);

@@ -7,9 +7,12 @@
 #include <system_error>
 #include <thread>
 
+#include "ChaosPlayer.h"
+#include "ChaosRules.h"
 #include "Placement.h"
 #include "Printable.h"
 #include "Recorder.h"
+#include "ScriptParser.h"
 #include "Signals.h"
 #include "platform/app/AppServices.h"
 #include "platform/core/World.h"
@@ -56,7 +59,8 @@ bool isRecordedAction(const CommandBody& body) {
                        std::is_same_v<C, cmd::Pointer> ||
                        std::is_same_v<C, cmd::Hold> || std::is_same_v<C, cmd::Release> ||
                        std::is_same_v<C, cmd::Call> || std::is_same_v<C, cmd::Set> ||
-                       std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background>;
+                       std::is_same_v<C, cmd::Move> || std::is_same_v<C, cmd::Background> ||
+                       std::is_same_v<C, cmd::WatchRules>;
         },
         body);
 }
@@ -248,7 +252,19 @@ void Runner::execute(const Command& command) {
                    [&](const cmd::ExpectVolume& c) { expectNear("volume", world_->listenerVolume(), c.value); },
                    [&](const cmd::ExpectLog& c) { expectLog(c); },
                    [&](const cmd::ExpectAxis& c) { expectAxis(c); },
-                   [&](const cmd::Drive& c) { autopilot_.drive(*world_, c); },
+                   [&](const cmd::Drive& c) {
+                       if (chaos_) {
+                           auto player = std::move(chaos_);
+                           for (const std::string& line : player->letGo(*world_)) playLine(line);
+                       }
+                       autopilot_.drive(*world_, c);
+                   },
+                   [&](const cmd::DriveChaos& c) {
+                       autopilot_.drive(*world_, cmd::Drive{});
+                       chaos_ = std::make_unique<ChaosPlayer>(c.seed);
+                   },
+                   [&](const cmd::WatchRules& c) { rules_ = std::make_unique<ChaosRules>(c.options); },
+                   [&](const cmd::ExpectRules&) { expectRules(); },
                    [&](const cmd::ExpectClickable& c) { expectClickable(c); },
                    [&](const AdCommand& c) {
                        if (auto failed = runAdCommand(*world_, c)) fail(kExpectationFailed, *failed);
@@ -271,10 +287,16 @@ void Runner::stepFrames(int64_t count) {
                 ++it;
             }
         }
+        if (chaos_)
+            for (const std::string& line : chaos_->before(*world_)) playLine(line);
         autopilot_.steer(*world_);
         // After the autopilot: a recording holds the axes it set, so a replay needs no autopilot.
         if (recorder_) recorder_->frame(world_->input());
         world_->step(dt_);
+        if (rules_) {
+            rules_->afterFrame(*world_);
+            if (stopOnRuleBreak_ && rules_->broken()) stopRequested_ = true;
+        }
         for (auto& hook : frameHooks_) hook(*world_);
         checkContentErrors();
         if (const int s = stopSignal()) {
@@ -412,6 +434,21 @@ void Runner::set(const cmd::Set& c) {
 
 void Runner::move(const cmd::Move& c) {
     placeObject(objectFor(c.target), c.position, c.yaw);
+}
+
+void Runner::playLine(const std::string& line) {
+    Script one = parseScript(line, file_);
+    for (Command& c : one.commands) {
+        c.line = line_;
+        execute(c);
+    }
+}
+
+void Runner::expectRules() {
+    if (!rules_) fail(kScriptError, "expect rules held: no watch rules before it");
+    if (const auto& b = rules_->broken())
+        fail(kExpectationFailed, "expected every rule to hold, got rule " + b->rule + " broken at frame " +
+                                     std::to_string(b->frame) + ": " + b->message);
 }
 
 RunSummary Runner::summary() const {

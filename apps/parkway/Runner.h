@@ -32,6 +32,8 @@ struct FieldLookups;
 namespace pw::runner {
 
 class Recorder;
+class ChaosPlayer;
+class ChaosRules;
 
 struct RunOptions {
     std::filesystem::path content;               // empty: no content, no scenes to start
@@ -83,6 +85,10 @@ public:
     // After the last command, keep playing frames until the host's frame hook stops the run.
     void setKeepPlaying(bool on) { keepPlaying_ = on; }
     World* world() const { return world_.get(); }
+    // The rules `watch rules` checks, once a script has started them (none before).
+    const ChaosRules* rules() const { return rules_.get(); }
+    // End the run after the frame in which a watched rule broke, as if the script ended there.
+    void stopOnRuleBreak(bool on) { stopOnRuleBreak_ = on; }
     float frameSeconds() const { return dt_; }
     // Runs every command, stopping at the first failure. Call once.
     int run(const Script& script);
@@ -136,6 +142,9 @@ private:
     void expectNear(const char* what, float actual, float expected);
     void expectLog(const cmd::ExpectLog& c);
     void expectClickable(const cmd::ExpectClickable& c);
+    void expectRules();
+    // A script line that `drive chaos` plays, run as if the script held it.
+    void playLine(const std::string& line);
 
     // Resolves a target an action needs: missing is a script error.
     GameObject& objectFor(const Target& target, Component** component = nullptr);
@@ -164,6 +173,9 @@ private:
     std::vector<PendingKey> pendingKeys_;
     std::map<std::string, Weak<Button>, std::less<>> held_;  // `hold` target -> the Button its finger is on
     Autopilot autopilot_;
+    std::unique_ptr<ChaosPlayer> chaos_;
+    std::unique_ptr<ChaosRules> rules_;
+    bool stopOnRuleBreak_ = false;
     bool started_ = false;
     std::string file_;     // the script, as messages name it
     int line_ = 0;         // the command running

@@ -19,7 +19,7 @@ bool isExpectation(const CommandBody& body) {
            std::holds_alternative<cmd::ExpectField>(body) || std::holds_alternative<cmd::ExpectScene>(body) ||
            std::holds_alternative<cmd::ExpectPosition>(body) || std::holds_alternative<cmd::ExpectTimeScale>(body) ||
            std::holds_alternative<cmd::ExpectVolume>(body) || std::holds_alternative<cmd::ExpectLog>(body) ||
-           std::holds_alternative<cmd::ExpectClickable>(body);
+           std::holds_alternative<cmd::ExpectClickable>(body) || std::holds_alternative<cmd::ExpectRules>(body);
 }
 
 const char* compareOpText(CompareOp op) {

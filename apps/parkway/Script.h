@@ -9,6 +9,8 @@
 
 #include "AdCommands.h"
 #include "Autopilot.h"
+#include "ChaosPlayer.h"
+#include "ChaosRules.h"
 #include "GuiExpect.h"
 #include "Targets.h"
 #include "platform/core/Math.h"
@@ -141,7 +143,8 @@ using CommandBody =
                  cmd::Click, cmd::Hold, cmd::Release, cmd::Tilt, cmd::Tap, cmd::Pointer, cmd::Call, cmd::Set, cmd::Move, cmd::Background,
                  cmd::ExpectPref, cmd::ExpectActive, cmd::ExpectExists, cmd::ExpectText, cmd::ExpectField, cmd::ExpectScene,
                  cmd::ExpectPosition, cmd::ExpectTimeScale, cmd::ExpectVolume, cmd::ExpectLog, cmd::ExpectAxis,
-                 cmd::ExpectClickable, AdCommand, cmd::Drive, GuiExpect>;
+                 cmd::ExpectClickable, AdCommand, cmd::Drive, GuiExpect, cmd::DriveChaos, cmd::WatchRules,
+                 cmd::ExpectRules>;
 
 struct Command {
     int line = 0;  // 1-based line in the script

@@ -96,7 +96,7 @@ private:
 };
 
 constexpr const char* kExpectations =
-    "pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, clickable, axis, ad, gui";
+    "pref, active, exists, text, field, position, scene, timescale, volume, log, nolog, clickable, axis, ad, gui, rules";
 
 CommandBody parseExpect(const std::vector<Token>& tokens) {
     if (tokens.empty()) throw ScriptError(0, std::string("expect what? (") + kExpectations + ")");
@@ -148,6 +148,12 @@ CommandBody parseExpect(const std::vector<Token>& tokens) {
         Args a(rest, "expect scene INDEX");
         a.count(1, 1);
         return cmd::ExpectScene{a.int32(0, "build index", -1)};
+    }
+    if (what == "rules") {
+        Args a(rest, "expect rules held");
+        a.count(1, 1);
+        if (a.text(0) != "held") throw ScriptError(0, "expected held, got \"" + a.text(0) + "\"; usage: expect rules held");
+        return cmd::ExpectRules{};
     }
     if (what == "timescale" || what == "volume") {
         Args a(rest, what == "timescale" ? "expect timescale V" : "expect volume V");
@@ -297,8 +303,14 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
         return m;
     }
     if (name == "drive") {
-        Args a(tokens, "drive TARGET [SPEED] | drive route [SPEED] | drive off");
+        Args a(tokens, "drive TARGET [SPEED] | drive route [SPEED] | drive chaos SEED | drive off");
         a.count(1, 2);
+        if (a.text(0) == "chaos") {
+            a.count(2, 2);
+            const auto seed = toInt<uint32_t>(a.text(1));
+            if (!seed) throw ScriptError(0, "seed \"" + a.text(1) + "\" is not a whole number from 0 to 4294967295");
+            return cmd::DriveChaos{*seed};
+        }
         cmd::Drive d;
         if (a.text(0) == "off") {
             a.count(1, 1);
@@ -312,6 +324,28 @@ CommandBody parseCommand(const std::string& name, const std::vector<Token>& toke
             d.speed = static_cast<float>(speed);
         }
         return d;
+    }
+    if (name == "watch") {
+        Args a(tokens, "watch rules [skip RULE]... [allow \"WARNING\"]...");
+        a.count(1, 1000);
+        if (a.text(0) != "rules") throw ScriptError(0, "watch what? (rules)");
+        if (a.size() % 2 == 0) throw ScriptError(0, "skip and allow each take one word; usage: watch rules [skip RULE]... [allow \"WARNING\"]...");
+        cmd::WatchRules w;
+        for (size_t i = 1; i + 1 < a.size(); i += 2) {
+            if (a.text(i) == "skip") {
+                if (!ChaosRules::known(a.text(i + 1))) {
+                    std::string list;
+                    for (const std::string& r : ChaosRules::names()) list += (list.empty() ? "" : ", ") + r;
+                    throw ScriptError(0, "no rule \"" + a.text(i + 1) + "\"; the rules are " + list);
+                }
+                w.options.skip.insert(a.text(i + 1));
+            } else if (a.text(i) == "allow") {
+                w.options.allowedWarnings.push_back(a.text(i + 1));
+            } else {
+                throw ScriptError(0, "expected skip or allow, got \"" + a.text(i) + "\"");
+            }
+        }
+        return w;
     }
     if (name == "background" || name == "foreground") {
         Args a(tokens, name == "background" ? "background" : "foreground");
@@ -330,7 +364,7 @@ const std::vector<std::string_view>& scriptCommandNames() {
     static const std::vector<std::string_view> names{
         "start", "frames",  "seconds",      "key",        "axis",       "tilt", "click",
         "tap",   "pointer", "hold",         "release",    "drive",      "call", "set",
-        "move",  "prefs",   "prefs-delete", "background", "foreground", "ad",   "expect"};
+        "move",  "prefs",   "prefs-delete", "background", "foreground", "ad",   "watch", "expect"};
     return names;
 }
 

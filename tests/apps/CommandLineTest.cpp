@@ -79,7 +79,7 @@ TEST_F(CommandLine, EachMistakeSaysWhatIsWrongAndExitsTwo) {
     };
     const std::vector<Case> cases = {
         {{}, "parkway: no command given; the commands are run, play, tree..."},
-        {{"frob"}, "parkway: unknown command \"frob\"; the commands are run, play, tree, shot (parkway --help tells more)\n"},
+        {{"frob"}, "parkway: unknown command \"frob\"; the commands are run, play, tree, shot, chaos (parkway --help tells more)\n"},
         {{std::string("fr\x1b[2Job", 8)}, "parkway: unknown command \"fr\\x1b[2Job\"..."},
         {{"run", dir.string()}, dir.string() + ": is a directory, not a script file\n"},
         {{"run", (dir / "none.scn").string()}, (dir / "none.scn").string() + ": no such script file\n"},
