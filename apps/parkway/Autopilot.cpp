@@ -188,7 +188,7 @@ Autopilot::Axes Autopilot::forward(const Goal& goal, const Vec3& pos, const Vec3
         // Slow before a bend so that the turn to the next point stays on the road.
         const Vec3 next = flat(*goal.after - goal.point);
         const float turn = glm::length(next) > 0.1f && d > 0.1f ? std::abs(wrap(yawOf(next) - yawOf(to))) : 0.0f;
-        const float corner = std::clamp(speed_ * (1.0f - turn / 110.0f), kSlowSpeed, speed_);
+        const float corner = std::clamp(speed_ * (1.0f - turn / 110.0f), std::min(kSlowSpeed, speed_), speed_);
         want = std::min(want, std::sqrt(corner * corner + 2 * kDecel * std::max(d - 1.0f, 0.0f)));
     }
     if (std::abs(err) > kSlowForError) want = std::min(want, kSlowSpeed);

@@ -32,14 +32,15 @@ GameControllerScript* controllerOf(World& w) {
 using Hook = std::function<void(World&)>;
 using Plant = std::function<Hook()>;
 
-// Lost, then cleared: the level is lost 300 frames into driving and cleared 60 frames later.
+// Lost, then cleared: the level is lost 300 frames into driving and 60 frames later put in
+// the cleared state behind the controller's back (its own LevelClear refuses a lost level).
 Hook clearAfterLoss() {
     return [driving = uint64_t{0}](World& w) mutable {
         GameControllerScript* g = controllerOf(w);
         if (!g) return;
         if (g->currentState == GameState::isGamePlay || driving >= 300) ++driving;
         if (driving == 300) g->gameOver();
-        if (driving == 360) g->LevelClear();
+        if (driving == 360) g->currentState = GameState::isLevelClear;
     };
 }
 
