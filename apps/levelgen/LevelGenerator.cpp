@@ -24,6 +24,8 @@ constexpr double kLeadIn = 15;       // road behind the start point
 constexpr double kRunOut = 12;       // road past the destination
 constexpr double kMaxBend = 60;      // sharper bends are not ridden at speed
 constexpr double kMargin = 40;       // ground beyond the outermost road point
+constexpr double kTurnBack = 10;     // a reverse-parking bay's turning pad stands this far before it
+constexpr double kTurnPadScale = 1.6;
 // Traffic: the oncoming lane runs down the left half of the road (seen from the start), the
 // parked cars stand at the right-hand kerb; the player's autopilot keeps to the middle.
 constexpr double kLane = 3.4;            // the oncoming lane's middle from the road's middle
@@ -482,6 +484,13 @@ private:
         for (size_t i = 1; i + 1 < s_.route.size(); ++i)
             children.push_back(instance("prefabs/road-pad.json", "Bend" + std::to_string(i),
                                         transform(s_.route[i], 0, bendYaw(i), vec3(kPadScale, 1, kPadScale))));
+        if (s_.reverseParking) {
+            // Room to turn round before backing into the bay: a rider swings wide of a 10 wide road.
+            const size_t last = segments() - 1;
+            children.push_back(instance("prefabs/road-pad.json", "TurningPad",
+                                        transform(s_.route.back() - dirs_[last] * kTurnBack, 0, yaw(last),
+                                                  vec3(kTurnPadScale, 1, kTurnPadScale))));
+        }
         return Json{{"name", "Roads"}, {"children", std::move(children)}};
     }
 
@@ -730,7 +739,10 @@ private:
              Json{{"path", "Level/Canvas/LevelClearDialogue/Title"}, {"type", "Text"}, {"fields", {{"text", s_.cleared}}}},
              Json{{"path", "Level/GameController"},
                   {"type", "GameControllerScript"},
-                  {"fields", {{"instPoint", ref("StartPoint")}, {"fences", ref("Fences")}}}}});
+                  {"fields", {{"instPoint", ref("StartPoint")}, {"fences", ref("Fences")}}}},
+             Json{{"path", "Level/Canvas/DrivingControls/MiniMap"},
+                  {"type", "MiniMap"},
+                  {"fields", {{"roads", Json::array({ref("Roads")})}}}}});
         if (!s_.release.empty())
             overrides.push_back(Json{{"path", "Level/Canvas/LevelClearDialogue/Unlocks"}, {"type", s_.release}, {"enabled", true}});
         return Json{{"instance", "prefabs/level-template.json"}, {"name", "Level"}, {"overrides", std::move(overrides)}};
