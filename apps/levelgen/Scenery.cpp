@@ -47,6 +47,12 @@ Json part(const std::string& name, Json position, const std::string& shape, Json
                 {"components", Json::array({Json{{"type", "Renderer"},
                                                  {"fields", {{"shape", shape}, {"size", std::move(size)}, {"color", colour}}}}})}};
 }
+// A part that a vehicle bumps into rather than rides through: walls, a stack of containers.
+Json solid(const std::string& name, Json position, Json size, const std::string& colour) {
+    Json o = part(name, std::move(position), "Box", size, colour);
+    o["components"].push_back(Json{{"type", "BoxCollider"}, {"fields", {{"size", size}}}});
+    return o;
+}
 
 // What a theme puts beside the road: rows of props at distances from the road's middle.
 enum class Prop { Building, Shed, Warehouse, Tree, Pine, Rock, Containers, Lamp };
@@ -114,7 +120,7 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
     switch (kind) {
         case Prop::Building: {
             const double w = rnd.range(7, 12), d = rnd.range(7, 11), h = rnd.range(5, 15);
-            children.push_back(part("Walls", vec3(0, h / 2, 0), "Box", vec3(w, h, d), wall));
+            children.push_back(solid("Walls", vec3(0, h / 2, 0), vec3(w, h, d), wall));
             children.push_back(part("Roof", vec3(0, h + 0.3, 0), "Box", vec3(w + 0.4, 0.6, d + 0.4), "#5a4038"));
             for (double y = 2; y + 1 < h; y += 3)
                 children.push_back(part("Windows" + std::to_string(static_cast<int>(y)), vec3(0, y, -d / 2 - 0.03), "Box",
@@ -125,7 +131,7 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
         }
         case Prop::Shed: {
             const double w = rnd.range(12, 20), d = rnd.range(10, 16), h = rnd.range(6, 9);
-            children.push_back(part("Walls", vec3(0, h / 2, 0), "Box", vec3(w, h, d), wall));
+            children.push_back(solid("Walls", vec3(0, h / 2, 0), vec3(w, h, d), wall));
             children.push_back(part("Roof", vec3(0, h + 0.25, 0), "Box", vec3(w + 0.6, 0.5, d + 0.6), "#9aa0a4"));
             children.push_back(part("Gate", vec3(0, 2.5, -d / 2 - 0.04), "Box", vec3(w * 0.45, 5, 0.06), "#c0a030"));
             if (rnd.next() < 0.5)
@@ -135,7 +141,7 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
         }
         case Prop::Warehouse: {
             const double w = rnd.range(18, 26), d = rnd.range(9, 12), h = rnd.range(5, 7);
-            children.push_back(part("Walls", vec3(0, h / 2, 0), "Box", vec3(w, h, d), wall));
+            children.push_back(solid("Walls", vec3(0, h / 2, 0), vec3(w, h, d), wall));
             children.push_back(part("Roof", vec3(0, h + 0.2, 0), "Box", vec3(w + 0.4, 0.4, d + 0.4), "#40484e"));
             for (int k = -1; k <= 1; ++k)
                 children.push_back(part("Door" + std::to_string(k + 2), vec3(k * w / 3.5, 2, -d / 2 - 0.04), "Box",
@@ -175,9 +181,9 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
             for (int k = 0; k < stacks; ++k) {
                 const int high = 1 + static_cast<int>(rnd.next() * 3);
                 for (int l = 0; l < high; ++l)
-                    children.push_back(part("Box" + std::to_string(k + 1) + std::to_string(l + 1),
-                                            vec3((k - (stacks - 1) / 2.0) * 2.6, 1.3 + l * 2.6, 0), "Box", vec3(2.44, 2.59, 6.06),
-                                            rnd.pick(paint)));
+                    children.push_back(solid("Box" + std::to_string(k + 1) + std::to_string(l + 1),
+                                             vec3((k - (stacks - 1) / 2.0) * 2.6, 1.3 + l * 2.6, 0), vec3(2.44, 2.59, 6.06),
+                                             rnd.pick(paint)));
             }
             radius = std::hypot(stacks * 2.6, 6.1) / 2;
             break;

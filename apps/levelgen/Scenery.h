@@ -2,7 +2,8 @@
 // Roadside scenery for a generated level: buildings, trees, lamps, rocks or stacks of
 // containers, picked by the level description's theme and placed along its road from a random
 // source seeded with the level's index, so that each level looks its own and the same on every
-// run. Visual only (renderers, no colliders): the ride and the traffic are not touched.
+// run. Walls and stacked containers are solid (static box colliders, well clear of the road:
+// a rider who leaves it bumps into them); trees, lamps and rocks are looks only.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

@@ -41,9 +41,9 @@ std::string firstRide(int index, bool truck) {
     return s + "drive route\nseconds 2\nset Level/Canvas:RectTransform position 0,3000\nframes 1\n";
 }
 
-int shoot(const fs::path& script, const fs::path& out) {
+int shoot(const fs::path& script, const fs::path& out, const std::string& size = "320x180") {
     std::vector<std::string> args{PARKWAY_BINARY, "shot",  script.string(), "--out", out.string(),
-                                  "--content",    PARKWAY_CONTENT_DIR, "--size", "320x180"};
+                                  "--content",    PARKWAY_CONTENT_DIR, "--size", size};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -80,6 +80,25 @@ TEST(Sameness, NoTwoLevelsLookAlikeAtTheirFirstRide) {
             EXPECT_GT(d, kLeast) << "levels " << levels[i] << " and " << levels[j] << " look nearly the same (difference "
                                  << d << ")";
         }
+}
+
+// A portrait window shows the 16:9 picture the HUD is laid out on, with dark bars above and
+// below it: not sky, not a stretched scene.
+TEST(Sameness, APortraitWindowGetsDarkBarsAroundTheLevel) {
+    const fs::path dir = fs::temp_directory_path() / ("parkway-portrait-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "portrait.scn") << firstRide(16, false);
+    ASSERT_EQ(shoot(dir / "portrait.scn", dir / "portrait.png", "180x320"), 0);
+    const Picture p = Picture::load(dir / "portrait.png");
+    fs::remove_all(dir);
+    ASSERT_EQ(p.width(), 180);
+    // The 16:9 frame is 180 x 101, rows 109 to 210.
+    const Rgb top = p.mean({0, 0, 180, 100}), bottom = p.mean({0, 220, 180, 100});
+    EXPECT_LT(luminance(top), 30) << "the bar above is dark";
+    EXPECT_LT(luminance(bottom), 30) << "the bar below is dark";
+    const Rgb sky = p.mean({60, 112, 60, 10});
+    EXPECT_GT(sky.b, sky.r + 30) << "the level's sky starts at the top of the frame";
 }
 
 }  // namespace
