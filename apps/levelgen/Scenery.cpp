@@ -40,12 +40,15 @@ Json num(double v) {
     if (t == std::floor(t) && std::fabs(t) < 1e9) return static_cast<int64_t>(t);
     return t;
 }
-Json vec3(double x, double y, double z) { return Json::array({num(x), num(y), num(z)}); }
+Json vec3(double x, double y, double z) {
+    return Json::array({num(x), num(y), num(z)});
+}
 Json part(const std::string& name, Json position, const std::string& shape, Json size, const std::string& colour) {
     return Json{{"name", name},
                 {"transform", {{"position", std::move(position)}}},
-                {"components", Json::array({Json{{"type", "Renderer"},
-                                                 {"fields", {{"shape", shape}, {"size", std::move(size)}, {"color", colour}}}}})}};
+                {"components",
+                 Json::array({Json{{"type", "Renderer"},
+                                   {"fields", {{"shape", shape}, {"size", std::move(size)}, {"color", colour}}}}})}};
 }
 // A part that a vehicle bumps into rather than rides through: walls, a stack of containers.
 Json solid(const std::string& name, Json position, Json size, const std::string& colour) {
@@ -70,22 +73,32 @@ struct Theme {
 const std::vector<Theme>& themes() {
     static const std::vector<Theme> t = {
         {"town",
-         {{6.6, 0, 28, {Prop::Lamp}}, {15, 4, 15, {Prop::Building}, 0.9}, {30, 8, 18, {Prop::Building, Prop::Tree}, 0.6}},
+         {{6.6, 0, 28, {Prop::Lamp}},
+          {15, 4, 15, {Prop::Building}, 0.9},
+          {30, 8, 18, {Prop::Building, Prop::Tree}, 0.6}},
          {"#d8c8a8", "#c89878", "#e0d8c8", "#a87858", "#b8b0a0", "#d0a890"}},
         {"harbour",
-         {{6.6, 0, 34, {Prop::Lamp}}, {17, 4, 24, {Prop::Warehouse, Prop::Containers}, 0.85}, {34, 8, 26, {Prop::Containers, Prop::Shed}, 0.6}},
+         {{6.6, 0, 34, {Prop::Lamp}},
+          {17, 4, 24, {Prop::Warehouse, Prop::Containers}, 0.85},
+          {34, 8, 26, {Prop::Containers, Prop::Shed}, 0.6}},
          {"#607888", "#8898a0", "#506070", "#a0a8b0"}},
         {"industrial",
-         {{6.6, 0, 40, {Prop::Lamp}}, {19, 5, 26, {Prop::Shed, Prop::Warehouse}, 0.9}, {38, 8, 30, {Prop::Shed, Prop::Containers}, 0.7}},
+         {{6.6, 0, 40, {Prop::Lamp}},
+          {19, 5, 26, {Prop::Shed, Prop::Warehouse}, 0.9},
+          {38, 8, 30, {Prop::Shed, Prop::Containers}, 0.7}},
          {"#8a8f94", "#6f7a80", "#9a8f80", "#5a6a78"}},
         {"forest",
-         {{9.5, 6, 7, {Prop::Tree, Prop::Pine}, 0.9}, {20, 10, 8, {Prop::Pine, Prop::Tree}, 0.9}, {36, 10, 9, {Prop::Pine}, 0.8}},
+         {{9.5, 6, 7, {Prop::Tree, Prop::Pine}, 0.9},
+          {20, 10, 8, {Prop::Pine, Prop::Tree}, 0.9},
+          {36, 10, 9, {Prop::Pine}, 0.8}},
          {"#806040"}},
         {"country",
          {{10, 8, 16, {Prop::Tree}, 0.55}, {28, 12, 40, {Prop::Building, Prop::Tree, Prop::Tree}, 0.7}},
          {"#e8e0d0", "#c8a070", "#d0d0c0"}},
         {"mountain",
-         {{9, 5, 10, {Prop::Rock, Prop::Pine, Prop::Rock}, 0.7}, {22, 12, 12, {Prop::Pine, Prop::Rock}, 0.8}, {40, 12, 16, {Prop::Rock}, 0.8}},
+         {{9, 5, 10, {Prop::Rock, Prop::Pine, Prop::Rock}, 0.7},
+          {22, 12, 12, {Prop::Pine, Prop::Rock}, 0.8},
+          {40, 12, 16, {Prop::Rock}, 0.8}},
          {"#7a6a5a"}},
     };
     return t;
@@ -114,7 +127,8 @@ struct Placed {
 };
 
 // One prop's object, facing the road (yaw), built from primitives; radius is its footprint.
-Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random& rnd, const Theme& theme, double& radius) {
+Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random& rnd, const Theme& theme,
+          double& radius) {
     Json children = Json::array();
     const std::string wall = rnd.pick(theme.walls);
     switch (kind) {
@@ -123,8 +137,8 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
             children.push_back(solid("Walls", vec3(0, h / 2, 0), vec3(w, h, d), wall));
             children.push_back(part("Roof", vec3(0, h + 0.3, 0), "Box", vec3(w + 0.4, 0.6, d + 0.4), "#5a4038"));
             for (double y = 2; y + 1 < h; y += 3)
-                children.push_back(part("Windows" + std::to_string(static_cast<int>(y)), vec3(0, y, -d / 2 - 0.03), "Box",
-                                        vec3(w * 0.8, 1.1, 0.05), "#384858"));
+                children.push_back(part("Windows" + std::to_string(static_cast<int>(y)), vec3(0, y, -d / 2 - 0.03),
+                                        "Box", vec3(w * 0.8, 1.1, 0.05), "#384858"));
             children.push_back(part("Door", vec3(0, 1.1, -d / 2 - 0.04), "Box", vec3(1.4, 2.2, 0.06), "#4a3020"));
             radius = std::hypot(w, d) / 2;
             break;
@@ -135,7 +149,8 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
             children.push_back(part("Roof", vec3(0, h + 0.25, 0), "Box", vec3(w + 0.6, 0.5, d + 0.6), "#9aa0a4"));
             children.push_back(part("Gate", vec3(0, 2.5, -d / 2 - 0.04), "Box", vec3(w * 0.45, 5, 0.06), "#c0a030"));
             if (rnd.next() < 0.5)
-                children.push_back(part("Chimney", vec3(w / 3, h + 4, d / 4), "Cylinder", vec3(1.2, 8, 1.2), "#a05040"));
+                children.push_back(
+                    part("Chimney", vec3(w / 3, h + 4, d / 4), "Cylinder", vec3(1.2, 8, 1.2), "#a05040"));
             radius = std::hypot(w, d) / 2;
             break;
         }
@@ -153,7 +168,8 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
             const double h = rnd.range(2.2, 3.5), crown = rnd.range(3, 5);
             children.push_back(part("Trunk", vec3(0, h / 2, 0), "Cylinder", vec3(0.45, h, 0.45), "#6a4a2a"));
             static const std::vector<std::string> leaves = {"#3e7a32", "#4a8a3a", "#2f6a2c", "#5a8a30"};
-            children.push_back(part("Crown", vec3(0, h + crown * 0.4, 0), "Sphere", vec3(crown, crown * 0.9, crown), rnd.pick(leaves)));
+            children.push_back(part("Crown", vec3(0, h + crown * 0.4, 0), "Sphere", vec3(crown, crown * 0.9, crown),
+                                    rnd.pick(leaves)));
             radius = crown / 2;
             break;
         }
@@ -171,19 +187,21 @@ Json prop(Prop kind, const std::string& name, ScenePoint at, double yaw, Random&
         case Prop::Rock: {
             const double s = rnd.range(1.5, 5);
             static const std::vector<std::string> stone = {"#8a8680", "#7a7670", "#9a948a"};
-            children.push_back(part("Stone", vec3(0, s * 0.3, 0), "Sphere", vec3(s * 1.3, s * 0.8, s), rnd.pick(stone)));
+            children.push_back(
+                part("Stone", vec3(0, s * 0.3, 0), "Sphere", vec3(s * 1.3, s * 0.8, s), rnd.pick(stone)));
             radius = s * 0.65;
             break;
         }
         case Prop::Containers: {
-            static const std::vector<std::string> paint = {"#b03a2e", "#2e6ab0", "#d0a020", "#2e9a5a", "#d06a20", "#707a80"};
+            static const std::vector<std::string> paint = {"#b03a2e", "#2e6ab0", "#d0a020",
+                                                           "#2e9a5a", "#d06a20", "#707a80"};
             const int stacks = 1 + static_cast<int>(rnd.next() * 3);
             for (int k = 0; k < stacks; ++k) {
                 const int high = 1 + static_cast<int>(rnd.next() * 3);
                 for (int l = 0; l < high; ++l)
                     children.push_back(solid("Box" + std::to_string(k + 1) + std::to_string(l + 1),
-                                             vec3((k - (stacks - 1) / 2.0) * 2.6, 1.3 + l * 2.6, 0), vec3(2.44, 2.59, 6.06),
-                                             rnd.pick(paint)));
+                                             vec3((k - (stacks - 1) / 2.0) * 2.6, 1.3 + l * 2.6, 0),
+                                             vec3(2.44, 2.59, 6.06), rnd.pick(paint)));
             }
             radius = std::hypot(stacks * 2.6, 6.1) / 2;
             break;
@@ -215,7 +233,8 @@ const std::vector<std::string>& sceneryThemes() {
 Json roadsideScenery(const std::string& themeName, int seed, const std::vector<ScenePoint>& road,
                      const std::vector<SceneRect>& keepOut, ScenePoint groundMin, ScenePoint groundMax) {
     Json props = Json::array();
-    const auto found = std::find_if(themes().begin(), themes().end(), [&](const Theme& t) { return t.name == themeName; });
+    const auto found =
+        std::find_if(themes().begin(), themes().end(), [&](const Theme& t) { return t.name == themeName; });
     if (found == themes().end() || road.size() < 2) return Json{{"name", "Scenery"}, {"children", std::move(props)}};
     const Theme& theme = *found;
     Random rnd(seed);
@@ -233,7 +252,8 @@ Json roadsideScenery(const std::string& themeName, int seed, const std::vector<S
                     const Prop kind = rnd.pick(row.props);
                     const double off = row.offset + rnd.range(0, row.spread);
                     const double along = s + rnd.range(-row.spacing, row.spacing) * 0.2;
-                    const ScenePoint at{a.x + dir.x * along + right.x * off * side, a.z + dir.z * along + right.z * off * side};
+                    const ScenePoint at{a.x + dir.x * along + right.x * off * side,
+                                        a.z + dir.z * along + right.z * off * side};
                     // Facing the road: the front (-z of the prop) toward the road's middle.
                     const double yaw = std::atan2(right.x * side, right.z * side) * 180 / 3.14159265358979323846;
                     Random trial = rnd;  // measure first, keep the draw only when the prop fits
@@ -241,8 +261,9 @@ Json roadsideScenery(const std::string& themeName, int seed, const std::vector<S
                     Json o = prop(kind, "", at, yaw, trial, theme, radius);
                     const double clearance = kind == Prop::Lamp ? kRoadHalf + 0.8 : kRoadHalf + 2.5 + radius;
                     const double onRoad = distanceToRoad(at, road);
-                    bool fits = onRoad >= clearance - 0.01 && at.x - radius > groundMin.x + 2 && at.x + radius < groundMax.x - 2 &&
-                                at.z - radius > groundMin.z + 2 && at.z + radius < groundMax.z - 2;
+                    bool fits = onRoad >= clearance - 0.01 && at.x - radius > groundMin.x + 2 &&
+                                at.x + radius < groundMax.x - 2 && at.z - radius > groundMin.z + 2 &&
+                                at.z + radius < groundMax.z - 2;
                     for (const SceneRect& r : keepOut) fits = fits && !inside(at, r, radius + 3);
                     for (const Placed& p : placed)
                         fits = fits && std::hypot(p.at.x - at.x, p.at.z - at.z) > p.radius + radius + 1;

@@ -42,8 +42,9 @@ std::string firstRide(int index, bool truck) {
 }
 
 int shoot(const fs::path& script, const fs::path& out, const std::string& size = "320x180") {
-    std::vector<std::string> args{PARKWAY_BINARY, "shot",  script.string(), "--out", out.string(),
-                                  "--content",    PARKWAY_CONTENT_DIR, "--size", size};
+    std::vector<std::string> args{
+        PARKWAY_BINARY, "shot", script.string(), "--out", out.string(), "--content", PARKWAY_CONTENT_DIR,
+        "--size",       size};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -77,8 +78,8 @@ TEST(Sameness, NoTwoLevelsLookAlikeAtTheirFirstRide) {
     for (size_t i = 0; i < pictures.size(); ++i)
         for (size_t j = i + 1; j < pictures.size(); ++j) {
             const double d = difference(pictures[i], pictures[j]);
-            EXPECT_GT(d, kLeast) << "levels " << levels[i] << " and " << levels[j] << " look nearly the same (difference "
-                                 << d << ")";
+            EXPECT_GT(d, kLeast) << "levels " << levels[i] << " and " << levels[j]
+                                 << " look nearly the same (difference " << d << ")";
         }
 }
 

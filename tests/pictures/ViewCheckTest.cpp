@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "Runner.h"
+#include "ScriptParser.h"
 #include "camera/CutSceneCamera.h"
 #include "level/BackupGameControllerScript.h"
 #include "level/GameControllerScript.h"
 #include "objectives/cutsceneandstopingplayerscript.h"
-#include "Runner.h"
-#include "ScriptParser.h"
 #include "platform/core/World.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/SceneView.h"
@@ -61,7 +61,9 @@ struct Level {
     int index;
     bool truck = false;
 };
-void PrintTo(const Level& l, std::ostream* os) { *os << "level " << l.index; }
+void PrintTo(const Level& l, std::ostream* os) {
+    *os << "level " << l.index;
+}
 
 std::string scriptFor(const Level& l) {
     std::ostringstream s;
@@ -118,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ViewCheck,
                                          Level{8}, Level{9}, Level{10}, Level{11}, Level{12, true}, Level{13, true},
                                          Level{14}, Level{15}, Level{16}, Level{17}, Level{18}, Level{19}, Level{20},
                                          Level{21}, Level{22}, Level{23}, Level{24}, Level{25}),
-                         [](const testing::TestParamInfo<Level>& info) { return "Level" + std::to_string(info.param.index); });
+                         [](const testing::TestParamInfo<Level>& info) {
+                             return "Level" + std::to_string(info.param.index);
+                         });
 
 // The cut scenes: level 1's opening flight while the objective shows, and the tutorial's
 // helicopter camera once the bike is hooked. The window draws the camera the level asked for.

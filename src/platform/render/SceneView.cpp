@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kCutScene = 0, kChase = 1, kRanks = 2;
 
-bool isMainCamera(const GameObject& o) { return o.tag() == "MainCamera"; }
+bool isMainCamera(const GameObject& o) {
+    return o.tag() == "MainCamera";
+}
 
 // Fills found[rank] with the first camera of each rank at or below o, in hierarchy order.
 void scan(GameObject& o, GameObject* (&found)[kRanks]) {
@@ -24,8 +26,10 @@ void scan(GameObject& o, GameObject* (&found)[kRanks]) {
         if (const auto* bike = o.getComponent<MotorbikeCamera>(); bike && bike->enabled()) found[kChase] = &o;
         if (const auto* car = o.getComponent<CarCameraManager>(); car && car->enabled()) {
             GameObject* moved = car->camera.get();
-            if (!moved) found[kChase] = &o;
-            else if (moved->activeInHierarchy()) found[kChase] = moved;
+            if (!moved)
+                found[kChase] = &o;
+            else if (moved->activeInHierarchy())
+                found[kChase] = moved;
         }
     }
     for (size_t i = 0; i < o.transform().childCount(); ++i) scan(o.transform().child(i)->gameObject(), found);
@@ -61,7 +65,8 @@ SceneView viewOf(World& world) {
     v.rotation = camera->transform().rotation();
     const float* fov = fieldOn<float>(*camera, "fieldOfView", FieldKind::Float);
     if (!fov)
-        if (GameObject* main = world.findWithTag("MainCamera")) fov = fieldOn<float>(*main, "fieldOfView", FieldKind::Float);
+        if (GameObject* main = world.findWithTag("MainCamera"))
+            fov = fieldOn<float>(*main, "fieldOfView", FieldKind::Float);
     if (fov && *fov > 1 && *fov < 179) v.fieldOfView = *fov;
     const Color* sky = fieldOn<Color>(*camera, "backgroundColor", FieldKind::Color);
     if (!sky) sky = fieldOn<Color>(*camera, "skyColor", FieldKind::Color);
