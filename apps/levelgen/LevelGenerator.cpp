@@ -1,5 +1,7 @@
 #include "LevelGenerator.h"
 
+#include "Scenery.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -24,6 +26,8 @@ constexpr double kLeadIn = 15;       // road behind the start point
 constexpr double kRunOut = 12;       // road past the destination
 constexpr double kMaxBend = 60;      // sharper bends are not ridden at speed
 constexpr double kMargin = 40;       // ground beyond the outermost road point
+constexpr double kTurnBack = 10;     // a reverse-parking bay's turning pad stands this far before it
+constexpr double kTurnPadScale = 1.6;
 // Traffic: the oncoming lane runs down the left half of the road (seen from the start), the
 // parked cars stand at the right-hand kerb; the player's autopilot keeps to the middle.
 constexpr double kLane = 3.4;            // the oncoming lane's middle from the road's middle
@@ -87,6 +91,7 @@ Json renderer(const std::string& shape, Json size, const std::string& color) {
 struct Water {
     P at;
     double width = 0, depth = 0;
+    double yaw = 0;  // the level's heading turns its water with it
 };
 
 struct LevelDescription {
@@ -98,6 +103,8 @@ struct LevelDescription {
     double clock = 200;
     std::optional<P> bay;  // width and depth of the parking bay; the template's 6 x 7 otherwise
     std::vector<Water> water;
+    double heading = 0;            // compass direction of the first road, degrees (0 = +Z)
+    std::string scenery;           // roadside theme (Scenery.h); empty: none
     int oncoming = 0, parked = 0;  // traffic: cars in the oncoming lane, cars at the kerb
     double trafficSpeed = 7;       // the oncoming cars' speed (prefabs/traffic-path-car.json)
 };
@@ -248,11 +255,43 @@ void readTraffic(const Json& t, const std::string& where, const Reader& r, Level
     }
 }
 
+// ---- the level's look: its heading and its roadside
+
+// "heading" turns the whole level about its start point, so that levels do not all set off the
+// same way under the same light; "scenery" names the roadside theme (Scenery.h).
+void readLook(const Json& j, const std::string& where, const Reader& r, LevelDescription& s) {
+    if (j.contains("scenery")) {
+        s.scenery = r.text(j["scenery"], where + "/scenery");
+        const auto& names = sceneryThemes();
+        if (std::find(names.begin(), names.end(), s.scenery) == names.end()) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            r.fail(where + "/scenery", "expected one of " + list);
+        }
+    }
+    if (!j.contains("heading")) return;
+    s.heading = r.number(j["heading"], where + "/heading");
+    if (s.heading < -180 || s.heading > 360) r.fail(where + "/heading", "expected degrees from -180 to 360");
+    const double a = s.heading * kPi / 180, c = std::cos(a), sn = std::sin(a);
+    const P origin = s.route.front();
+    // Clockwise seen from above, as a heading turns: +Z toward +X.
+    auto turn = [&](P p) {
+        const P d = p - origin;
+        return origin + P{d.x * c + d.z * sn, -d.x * sn + d.z * c};
+    };
+    for (P& p : s.route) p = turn(p);
+    for (Water& w : s.water) {
+        w.at = turn(w.at);
+        w.yaw = s.heading;
+    }
+}
+
 LevelDescription readLevel(const Json& j, const std::string& where, const Reader& r) {
     if (!j.is_object()) r.fail(where, "expected a level object");
     static const std::vector<std::string> known = {"//",    "index",  "file",     "objective",      "cleared",
                                                    "route", "fences", "timeTrial", "reverseParking", "water",
-                                                   "clock", "release", "groundColor", "bay", "traffic"};
+                                                   "clock", "release", "groundColor", "bay", "traffic",
+                                                   "heading", "scenery"};
     for (const auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
     LevelDescription s;
@@ -299,6 +338,7 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
             s.water.push_back({{r.number(w[i][0], at), r.number(w[i][1], at)}, r.number(w[i][2], at), r.number(w[i][3], at)});
         }
     }
+    readLook(j, where, r, s);
     if (j.contains("traffic")) {
         readTraffic(j["traffic"], where + "/traffic", r, s);
         double room = 0;
@@ -315,6 +355,10 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
 }
 
 // ---- building a scene
+
+struct Area {
+    P min, max;
+};
 
 class LevelBuilder {
 public:
@@ -335,6 +379,7 @@ public:
         objects.push_back(fences());
         route(objects);
         decorations(objects);
+        scenery(objects, s_.scenery, s_.index, s_.route, s_.water, sceneryBounds());
         destination(objects);
         for (size_t i = 0; i < s_.water.size(); ++i) objects.push_back(water(i));
         traffic(objects);
@@ -368,7 +413,8 @@ private:
                                   Json{{"type", "CameraShake"}, {"fields", {{"scoreDeduction", ref("ScoreDeduction")}}}}})}};
     }
 
-    void ground(Json& objects) const {
+    // The ground's rectangle: the route, its lead-in and run-out and the water, with a margin.
+    Area groundArea() const {
         double minX = 1e9, maxX = -1e9, minZ = 1e9, maxZ = -1e9;
         auto grow = [&](P p) {
             minX = std::min(minX, p.x);
@@ -380,11 +426,22 @@ private:
         grow(pieceStart(0));
         grow(pieceEnd(segments() - 1));
         for (const Water& w : s_.water) {
-            grow(w.at - P{w.width / 2, w.depth / 2});
-            grow(w.at + P{w.width / 2, w.depth / 2});
+            // Turned water still lies inside its circle.
+            const double turned = std::hypot(w.width, w.depth) / 2;
+            const P reach = w.yaw == 0 ? P{w.width / 2, w.depth / 2} : P{turned, turned};
+            grow(w.at - reach);
+            grow(w.at + reach);
         }
         const P centre{std::round((minX + maxX) / 2), std::round((minZ + maxZ) / 2)};
         const double w = std::ceil(maxX - minX + 2 * kMargin), d = std::ceil(maxZ - minZ + 2 * kMargin);
+        return {centre - P{w / 2, d / 2}, centre + P{w / 2, d / 2}};
+    }
+    Area sceneryBounds() const { return groundArea(); }
+
+    void ground(Json& objects) const {
+        const Area a = groundArea();
+        const P centre = (a.min + a.max) * 0.5;
+        const double w = a.max.x - a.min.x, d = a.max.z - a.min.z;
         objects.push_back(
             Json{{"name", "Ground"},
                  {"transform", {{"position", vec3(centre.x, 0, centre.z)}}},
@@ -431,6 +488,13 @@ private:
         for (size_t i = 1; i + 1 < s_.route.size(); ++i)
             children.push_back(instance("prefabs/road-pad.json", "Bend" + std::to_string(i),
                                         transform(s_.route[i], 0, bendYaw(i), vec3(kPadScale, 1, kPadScale))));
+        if (s_.reverseParking) {
+            // Room to turn round before backing into the bay: a rider swings wide of a 10 wide road.
+            const size_t last = segments() - 1;
+            children.push_back(instance("prefabs/road-pad.json", "TurningPad",
+                                        transform(s_.route.back() - dirs_[last] * kTurnBack, 0, yaw(last),
+                                                  vec3(kTurnPadScale, 1, kTurnPadScale))));
+        }
         return Json{{"name", "Roads"}, {"children", std::move(children)}};
     }
 
@@ -479,9 +543,7 @@ private:
                                                                             {"arrowScript", ref("GuideArrow", "lookAtDest")}}}}})},
                                {"children", std::move(gates)}});
         const P arrowAt = s_.route.front() + dirs_[0] * 5;
-        objects.push_back(Json{{"name", "GuideArrow"},
-                               {"transform", {{"position", vec3(arrowAt.x, 5, arrowAt.z)}}},
-                               {"components", Json::array({renderer("Box", vec3(0.4, 0.4, 2), "#30e060"), Json{{"type", "lookAtDest"}}})}});
+        objects.push_back(instance("prefabs/guide-arrow.json", "GuideArrow", Json{{"position", vec3(arrowAt.x, 5, arrowAt.z)}}));
     }
 
     void decorations(Json& objects) const {
@@ -519,6 +581,18 @@ private:
         objects.push_back(Json{{"name", "Signs"}, {"children", std::move(signs)}});
     }
 
+    // The roadside (Scenery.cpp) along the road's middle, clear of the water.
+    void scenery(Json& objects, const std::string& theme, int seed, const std::vector<P>& route,
+                 const std::vector<Water>& water, const Area& ground) const {
+        if (theme.empty()) return;
+        std::vector<ScenePoint> road{{pieceStart(0).x, pieceStart(0).z}};
+        for (size_t i = 1; i + 1 < route.size(); ++i) road.push_back({route[i].x, route[i].z});
+        road.push_back({pieceEnd(segments() - 1).x, pieceEnd(segments() - 1).z});
+        std::vector<SceneRect> keepOut;
+        for (const Water& w : water) keepOut.push_back({{w.at.x, w.at.z}, w.width, w.depth, w.yaw});
+        objects.push_back(roadsideScenery(theme, seed, road, keepOut, {ground.min.x, ground.min.z}, {ground.max.x, ground.max.z}));
+    }
+
     void destination(Json& objects) const {
         const P at = s_.route.back();
         Json d = instance("prefabs/destination.json", "Destination", transform(at, 0, yaw(segments() - 1)));
@@ -545,8 +619,10 @@ private:
 
     Json water(size_t i) const {
         const Water& w = s_.water[i];
-        Json o = instance("prefabs/water.json", "Water" + std::to_string(i + 1),
-                          Json{{"position", vec3(w.at.x, 0.02, w.at.z)}, {"scale", vec3(w.width, 1, w.depth)}});
+        Json place{{"position", vec3(w.at.x, 0.02, w.at.z)}};
+        if (w.yaw != 0) place["rotation"] = vec3(0, w.yaw, 0);
+        place["scale"] = vec3(w.width, 1, w.depth);
+        Json o = instance("prefabs/water.json", "Water" + std::to_string(i + 1), std::move(place));
         o["overrides"] = Json::array({Json{{"path", "Water"},
                                            {"type", "waterDestroy"},
                                            {"fields", {{"s", ref("Level/GameController", "GameControllerScript")}}}}});
@@ -667,7 +743,10 @@ private:
              Json{{"path", "Level/Canvas/LevelClearDialogue/Title"}, {"type", "Text"}, {"fields", {{"text", s_.cleared}}}},
              Json{{"path", "Level/GameController"},
                   {"type", "GameControllerScript"},
-                  {"fields", {{"instPoint", ref("StartPoint")}, {"fences", ref("Fences")}}}}});
+                  {"fields", {{"instPoint", ref("StartPoint")}, {"fences", ref("Fences")}}}},
+             Json{{"path", "Level/Canvas/DrivingControls/MiniMap"},
+                  {"type", "MiniMap"},
+                  {"fields", {{"roads", Json::array({ref("Roads")})}}}}});
         if (!s_.release.empty())
             overrides.push_back(Json{{"path", "Level/Canvas/LevelClearDialogue/Unlocks"}, {"type", s_.release}, {"enabled", true}});
         return Json{{"instance", "prefabs/level-template.json"}, {"name", "Level"}, {"overrides", std::move(overrides)}};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -9,9 +11,30 @@
 #include "parkway/Runner.h"
 #include "parkway/ScriptParser.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
 
 namespace pw::runner {
 namespace {
+
+// The first place the player rode off the level's roads (the mini-map's road pieces, 1.5 units
+// of kerb and verge allowed), looked at every quarter second while riding; none when the map
+// has no roads or the ride kept to them. A vehicle hung under something (the tutorial's
+// helicopter) is not riding.
+std::optional<Vec3> offRoad(World& w) {
+    const MiniMap* map = w.findObjectOfType<MiniMap>(true);
+    const GameObject* player = w.findWithTag("Player");
+    if (!map || !player || player->transform().parent()) return std::nullopt;
+    const std::vector<MiniMapRoad> roads = map->roadPieces();
+    if (roads.empty()) return std::nullopt;
+    const Vec3 p = player->transform().position();
+    for (const MiniMapRoad& r : roads) {
+        const float a = glm::radians(r.yaw);
+        const float dx = p.x - r.centre.x, dz = p.z - r.centre.z;
+        const float across = dx * std::cos(a) - dz * std::sin(a), along = dx * std::sin(a) + dz * std::cos(a);
+        if (std::abs(across) <= r.halfSize.x + 1.5f && std::abs(along) <= r.halfSize.y + 1.5f) return std::nullopt;
+    }
+    return p;
+}
 
 // Every shipped level is cleared by the runner's autopilot on a fresh store: the
 // route's checkpoints in turn, then 12 s parked in the bay, inside the level's own clock where
@@ -57,8 +80,11 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
     Runner runner(o, err);
     double clearedAt = -1, startedAt = -1;
     bool lost = false;
+    std::optional<Vec3> strayed;
+    int frame = 0;
     auto seen = [&](World& w, bool playing, bool over, bool cleared) {
         if (startedAt < 0 && playing) startedAt = w.time();
+        if (playing && !strayed && ++frame % 15 == 0) strayed = offRoad(w);
         if (over) lost = true;
         if (clearedAt < 0 && cleared) {
             clearedAt = w.time();
@@ -76,6 +102,9 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
     });
     ASSERT_EQ(runner.run(parseScript(script.str(), "win.scn")), kPassed) << err.str();
     EXPECT_FALSE(lost) << "the level was lost on the way";
+    if (strayed)
+        ADD_FAILURE() << "the route leaves the road at " << strayed->x << ", " << strayed->z
+                      << ": a checkpoint or the road is out of place";
     ASSERT_GE(clearedAt, 0) << "level " << run.index << " was not cleared in 240 s of driving";
     std::printf("level %d, %s %d: cleared %.1f s after the controls were chosen\n", run.index,
                 run.truck ? "truck" : run.vehicle == kPlayerCar ? "car" : "bike", run.vehicle,

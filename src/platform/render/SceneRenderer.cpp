@@ -4,11 +4,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "platform/core/World.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/ReferenceScreen.h"
 
 namespace pw::render {
 namespace {
@@ -93,13 +96,21 @@ struct Instance {
     glm::vec4 color;
 };
 
-glm::mat4 viewProjection(const SceneView& view, int width, int height) {
-    // Left-handed: the camera looks along its +z.
-    const glm::mat4 camera = glm::translate(glm::mat4(1), view.position) * glm::mat4_cast(view.rotation);
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    return glm::perspectiveLH_NO(glm::radians(view.fieldOfView), aspect, view.nearPlane, view.farPlane) *
-           glm::inverse(camera);
+// The scene keeps the reference screen's 16:9 frame, the one the HUD is laid out on: in a
+// window of another shape it is fitted in the middle with dark bars beside it, as the HUD is.
+struct Frame {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Frame frameIn(int width, int height) {
+    const ReferenceScreen s = ReferenceScreen::fit(static_cast<float>(width), static_cast<float>(height));
+    Frame f;
+    f.width = static_cast<int>(std::lround(1280 * s.scale));
+    f.height = static_cast<int>(std::lround(720 * s.scale));
+    f.x = static_cast<int>(std::lround(s.offsetX));
+    f.y = height - f.height - static_cast<int>(std::lround(s.offsetY));  // GL counts rows from the bottom
+    return f;
 }
+constexpr float kBar = 0.06f;
 
 }  // namespace
 
@@ -158,25 +169,35 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::draw(World& world, const SceneView& view, int width, int height) {
-    std::array<std::vector<Instance>, kShapes> batches;
+    // Opaque parts first, then the see-through ones (shadows, markers, glass) over them without
+    // writing depth, so what lies behind a see-through part still shows through it.
+    std::array<std::vector<Instance>, kShapes> batches, seeThrough;
     for (Renderer* r : world.findObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
         const PrimitiveFit fit = fitPrimitive(r->shape, r->size);
         const Transform& t = r->gameObject().transform();
         const glm::mat4 model = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation() * fit.axis) *
                                 glm::scale(glm::mat4(1), t.lossyScale() * fit.scale);
-        batches[static_cast<size_t>(r->shape)].push_back({model, {r->color.r, r->color.g, r->color.b, r->color.a}});
+        (r->color.a < 0.999f ? seeThrough : batches)[static_cast<size_t>(r->shape)].push_back(
+            {model, {r->color.r, r->color.g, r->color.b, r->color.a}});
     }
 
+    const Frame f = frameIn(width, height);
     glViewport(0, 0, width, height);
-    glClearColor(view.sky.r, view.sky.g, view.sky.b, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kBar, kBar, kBar, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.x, f.y, f.width, f.height);
+    glViewport(f.x, f.y, f.width, f.height);
+    glClearColor(view.sky.r, view.sky.g, view.sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
-    const glm::mat4 vp = viewProjection(view, width, height);
+    const glm::mat4 vp = viewProjection(view, static_cast<float>(f.width) / static_cast<float>(std::max(f.height, 1)));
     const Vec3 toLight = -glm::normalize(view.lightDirection);
     glUniformMatrix4fv(glGetUniformLocation(program_, "viewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(glGetUniformLocation(program_, "eye"), 1, glm::value_ptr(view.position));
@@ -184,18 +205,25 @@ void SceneRenderer::draw(World& world, const SceneView& view, int width, int hei
     glUniform3f(glGetUniformLocation(program_, "sky"), view.sky.r, view.sky.g, view.sky.b);
     glUniform2f(glGetUniformLocation(program_, "fog"), view.fogStart, view.fogEnd);
     lastInstances_ = 0;
-    for (size_t s = 0; s < kShapes; ++s) {
-        if (batches[s].empty()) continue;
-        const Mesh& m = meshes_[s];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches[s].size() * sizeof(Instance)), batches[s].data(),
-                     GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(batches[s].size()));
-        lastInstances_ += batches[s].size();
+    for (auto* pass : {&batches, &seeThrough}) {
+        glDepthMask(pass == &batches ? GL_TRUE : GL_FALSE);
+        for (size_t s = 0; s < kShapes; ++s) {
+            const std::vector<Instance>& batch = (*pass)[s];
+            if (batch.empty()) continue;
+            const Mesh& m = meshes_[s];
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)), batch.data(),
+                         GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(batch.size()));
+            lastInstances_ += batch.size();
+        }
     }
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
 }
 
 void SceneRenderer::drawLines(const std::vector<WireLine>& lines, const SceneView& view, int width, int height) {
@@ -204,15 +232,17 @@ void SceneRenderer::drawLines(const std::vector<WireLine>& lines, const SceneVie
     data.reserve(lines.size() * 14);
     for (const WireLine& l : lines)
         for (const Vec3& p : {l.from, l.to}) data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
-    glViewport(0, 0, width, height);
+    const Frame f = frameIn(width, height);
+    glViewport(f.x, f.y, f.width, f.height);
     glUseProgram(lineProgram_);
-    const glm::mat4 vp = viewProjection(view, width, height);
+    const glm::mat4 vp = viewProjection(view, static_cast<float>(f.width) / static_cast<float>(std::max(f.height, 1)));
     glUniformMatrix4fv(glGetUniformLocation(lineProgram_, "viewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
     glBindVertexArray(0);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace pw::render

@@ -4,8 +4,9 @@
 #include "platform/core/Math.h"
 
 namespace pw {
+class GameObject;
 class World;
-}
+}  // namespace pw
 
 namespace pw::render {
 
@@ -19,11 +20,22 @@ struct SceneView {
     float fogStart = 150, fogEnd = 700;
 };
 
-// The view from the active camera: a camera the game switches on over the scene's own (an
-// active object with a component whose registered type ends in "Camera": the chase and
-// cut-scene cameras), else the first active object tagged "MainCamera". A registered float
-// field "fieldOfView" and a colour field "backgroundColor" or "skyColor" on one of its
-// components, when there is one, set the lens and the sky.
+// The camera a window draws from, first of these that is active:
+//  1. an object with an enabled Camera lens that is not the scene's own "MainCamera": a
+//     cut-scene or flight camera the level switches on over everything else;
+//  2. the object a chase camera (MotorbikeCamera, or a CarCameraManager without a camera of
+//     its own to move) moves, while that chase camera is enabled;
+//  3. the first active object tagged "MainCamera".
+// In hierarchy order within each rank; none when the scene has no camera at all.
+GameObject* drawnCamera(World& world);
+
+// The view from drawnCamera. A float field "fieldOfView" and a colour field "backgroundColor"
+// or "skyColor" on one of its components set the lens and the sky; a chase camera without a
+// lens of its own films through the main camera's lens (the nitro zoom).
 SceneView viewOf(World& world);
+
+// Projection times view for a picture of that aspect (width / height). Left-handed: the
+// camera looks along its +z; clip x and y run -1 to 1 across the picture.
+glm::mat4 viewProjection(const SceneView& view, float aspect);
 
 }  // namespace pw::render

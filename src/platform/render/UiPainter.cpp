@@ -83,20 +83,39 @@ void image(ImDrawList& list, const Image& img, const Rect& r, const GameObject& 
     }
 }
 
-// Markers seen from above, north up, around the map's centre object; items past the map's
-// radius (100 m when it has none) sit on its rim.
+// Seen from above, north up, around the map's centre (the player): the roads, the marker items
+// and the player as an arrow along its heading. Items past the map's radius (100 m when it has
+// none) sit on its rim; roads are clipped at the map's edge.
 void miniMap(ImDrawList& list, const MiniMap& map, const Rect& r, const ReferenceScreen& s) {
     const Rect w = s.toWindow(r);
-    const GameObject* centreObject = map.center.get();
-    const Vec3 centre = centreObject ? centreObject->transform().position() : Vec3(0);
+    const Vec3 centre = map.middle();
     const float range = map.radius > 0 ? map.radius : 100.0f;
     const Vec2 mid(w.x + w.width / 2, w.y + w.height / 2);
     const float half = std::min(w.width, w.height) / 2;
+    auto toMap = [&](float x, float z) { return mid + Vec2((x - centre.x) / range, -(z - centre.z) / range) * half; };
     list.PushClipRect({w.x, w.y}, {w.x + w.width, w.y + w.height}, true);
+    for (const MiniMapRoad& road : map.roadPieces()) {
+        const float a = glm::radians(road.yaw);
+        const Vec2 along(std::sin(a), std::cos(a)), across(std::cos(a), -std::sin(a));  // in x, z
+        Vec2 q[4];
+        const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = Vec2(road.centre.x, road.centre.z) + across * (road.halfSize.x * sx[k]) + along * (road.halfSize.y * sz[k]);
+            q[k] = toMap(p.x, p.y);
+        }
+        list.AddQuadFilled(im(q[0]), im(q[1]), im(q[2]), im(q[3]), IM_COL32(120, 124, 132, 230));
+    }
     for (const MiniMapIcon& icon : map.icons()) {
         Vec2 d((icon.position.x - centre.x) / range, -(icon.position.z - centre.z) / range);
         if (glm::length(d) > 1) d = glm::normalize(d);
         list.AddCircleFilled(im(mid + d * half * 0.92f), std::max(3.0f, half * 0.06f), colour(icon.color));
+    }
+    if (const auto player = map.player()) {
+        const Vec2 at = toMap(player->position.x, player->position.z);
+        const float a = glm::radians(player->yaw), size = std::max(5.0f, half * 0.1f);
+        const Vec2 ahead(std::sin(a), -std::cos(a)), side(std::cos(a), std::sin(a));  // screen y runs down
+        list.AddTriangleFilled(im(at + ahead * size), im(at - ahead * (size * 0.6f) + side * (size * 0.6f)),
+                               im(at - ahead * (size * 0.6f) - side * (size * 0.6f)), IM_COL32(255, 230, 60, 255));
     }
     list.PopClipRect();
 }

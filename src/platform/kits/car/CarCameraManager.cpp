@@ -13,6 +13,7 @@ PW_REGISTER(CarCameraManager) {
         .field("height", &C::height)
         .field("distance", &C::distance)
         .field("followSpeed", &C::followSpeed)
+        .field("lookAhead", &C::lookAhead)
         .op("SetKitCamera", &C::SetKitCamera);
 }
 
@@ -36,7 +37,7 @@ void CarCameraManager::place(float rate) {
     const Vec3 want = c.position() - back * distance + math::kUp * height;
     const Vec3 at = math::smoothTowards(t.position(), want, rate, world()->deltaTime());
     t.setPosition(at);
-    const Vec3 look = c.position() - at;
+    const Vec3 look = c.position() + back * lookAhead - at;
     if (glm::length(look) > 1e-4f) t.setRotation(math::lookRotation(glm::normalize(look)));
 }
 

@@ -15,6 +15,7 @@ public:
     float height = 4;
     float distance = 9;
     float followSpeed = 6;  // 1/s; 0 or less snaps
+    float lookAhead = 8;    // looks this far ahead of the car, so that a load behind it does not hide the road
 
     void LateUpdate() override;
 
