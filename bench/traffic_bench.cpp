@@ -5,7 +5,7 @@
 //
 // Every case builds its own pair of towns and steps both the same number of frames before and
 // while it measures, in blocks that take turns, so the two are always the same age and a
-// neighbour's burst of work falls on both. A frame's figure is the median frame of its blocks.
+// neighbour's burst of work falls on both. A frame's figure is its tenth percentile (see report).
 // The summary prints each goal with the measured ratio beside it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -46,10 +47,14 @@ double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double median(std::vector<double> v) {
+double quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+double median(std::vector<double> v) {
+    return quantile(std::move(v), 0.5);
 }
 
 double mean(const std::vector<double>& v) {
@@ -284,8 +289,10 @@ struct Pair {
     }
 };
 
+// Each side's tenth-quickest frame in a hundred: on a shared machine the neighbours only ever add
+// time, and the work from frame to frame is all but the same.
 void report(benchmark::State& state, const Pair& p, int cars) {
-    const double ours = median(p.ours), raw = median(p.raw);
+    const double ours = quantile(p.ours, 0.1), raw = quantile(p.raw, 0.1);
     state.counters["ours_us"] = ours * 1e6;
     state.counters["raw_us"] = raw * 1e6;
     state.counters["ratio"] = ours / raw;
@@ -422,7 +429,7 @@ void BM_Phases(benchmark::State& state) {
                 if (!underLoad) parts["7 Load pass"].push_back(timed([&] { t.load->Optimizer(); }));
             }
         }
-        for (const auto& [name, times] : parts) state.counters[name] = median(times) * 1e6;
+        for (const auto& [name, times] : parts) state.counters[name] = quantile(times, 0.1) * 1e6;
     }
 }
 
