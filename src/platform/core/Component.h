@@ -15,6 +15,16 @@ struct TypeInfo;
 struct Collision;
 class Collider;
 
+// Hooks a type overrides; the world skips the others.
+enum HookBits : uint8_t {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookOnGUI = 8,
+    kHookCollision = 16,  // collision messages: pairs nobody on either side hears are not recorded
+    kHookAll = 0xFF,
+};
+
 class Component : public Entity {
 public:
     Component() = default;
@@ -50,6 +60,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // The type overrides OnCollisionEnter or OnCollisionExit (an unregistered type counts as one).
+    bool hearsCollisions() const { return hooks_ & kHookCollision; }
     bool awakened() const { return awakened_; }
 
     // The registered type (nullptr for types that never registered).
@@ -77,16 +89,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
-    uint8_t hooks_ = 0xFF;  // which per-frame hooks the type overrides (see HookBits)
-};
-
-// Per-frame hooks a type overrides; the world skips the others.
-enum HookBits : uint8_t {
-    kHookFixedUpdate = 1,
-    kHookUpdate = 2,
-    kHookLateUpdate = 4,
-    kHookOnGUI = 8,
-    kHookAll = 0xFF,
+    uint8_t hooks_ = 0xFF;  // which hooks the type overrides (see HookBits)
 };
 
 }  // namespace pw

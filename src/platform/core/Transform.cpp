@@ -14,6 +14,8 @@ void Transform::invalidateWorld() {
     worldValid_ = false;
     positionValid_ = false;
     ++worldVersion_;
+    if (!childValid_) return;
+    childValid_ = false;
     for (GameObject* c : owner_->children()) c->transform().invalidateWorld();
 }
 
@@ -40,6 +42,7 @@ void Transform::refreshWorld() const {
         if (!pt.worldValid_) pt.refreshWorld();
         worldRotation_ = glm::normalize(pt.worldRotation_ * localRotation_);
         worldScale_ = pt.worldScale_ * localScale_;
+        pt.childValid_ = true;
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;

@@ -93,6 +93,9 @@ private:
     // that finds a transform already invalid can stop there, its subtree is invalid too.
     mutable bool worldValid_ = false;     // rotation and scale
     mutable bool positionValid_ = false;  // only ever with worldValid_: it costs a walk, so it waits to be asked for
+    // Some child may hold a valid world pose. Without one a change stops here: a car that physics
+    // and its rig both move each step would otherwise visit every child twice, to find them stale.
+    mutable bool childValid_ = false;
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};

@@ -297,6 +297,7 @@ void World::removeNow(const std::vector<Entity*>& entities) {
         for (GameObject* x : subtree(*o))
             for (Component* c : x->components_) dying.push_back(c);
     for (Component* c : dying) {
+        if (c->hearsCollisions()) ++collisionListeners_;
         c->removalPending_ = true;
         if (c->awakened_) c->OnDestroy();
     }
@@ -361,6 +362,7 @@ void World::removeNow(const std::vector<Entity*>& entities) {
 
 void World::registerComponent(Component& c) {
     if (const TypeInfo* t = Registry::instance().typeOf(c)) c.hooks_ = t->hooks;
+    if (c.hearsCollisions()) ++collisionListeners_;
     components_.push_back(&c);
     componentsDirty_ = true;
     if (c.object_->activeInHierarchy_) awakenAndEnable(c);

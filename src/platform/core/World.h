@@ -55,6 +55,8 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     uint64_t frameCount() const { return frame_; }
+    // Changes whenever a component that hears collision messages joins or leaves the world.
+    uint64_t collisionListenerVersion() const { return collisionListeners_; }
     bool inFixedStep() const { return inFixedStep_; }
 
     // ---- objects
@@ -244,6 +246,7 @@ private:
     std::vector<Handle> pendingRemoval_;
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;
     bool componentsDirty_ = false;
+    uint64_t collisionListeners_ = 0;
     std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
     RoutineId runningRoutine_ = 0;
 

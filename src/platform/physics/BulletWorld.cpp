@@ -12,7 +12,22 @@ bool pairWanted(const ProxyTag& a, const ProxyTag& b) {
     return !(ma == Motion::Static && mb == Motion::Static);
 }
 
+namespace {
+// Asleep, or a static collider (kinematic bodies carry the static flag as well), read from the
+// Bullet object alone: it says no more than the tag would, without a visit to our records.
+bool cannotMove(const btCollisionObject* o) {
+    const int flags = o->getCollisionFlags();
+    return !o->isActive() ||
+           ((flags & btCollisionObject::CF_STATIC_OBJECT) && !(flags & btCollisionObject::CF_KINEMATIC_OBJECT));
+}
+}  // namespace
+
 bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    // The common case first, a body asleep on the ground: no trigger on either side (triggers
+    // carry no contact response) and neither can move, so the answer below would be no.
+    if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+        cannotMove(a) && cannotMove(b))
+        return false;
     const ProxyTag* ta = tagOf(a);
     const ProxyTag* tb = tagOf(b);
     if (!ta || !tb || !pairWanted(*ta, *tb)) return false;

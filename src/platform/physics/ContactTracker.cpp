@@ -17,6 +17,20 @@ Weak<GameObject> bodyObjectOf(const ColliderRecord& r) {
     return &o == &r.collider->gameObject() ? Weak<GameObject>() : Weak<GameObject>(&o);
 }
 
+bool hasListener(const GameObject& o) {
+    for (const Component* c : o.components())
+        if (c->hearsCollisions()) return true;
+    return false;
+}
+
+bool heard(ColliderRecord& r, uint64_t listeners) {
+    if (r.heardVersion != listeners) {
+        r.heardVersion = listeners;
+        r.heard = hasListener(r.collider->gameObject()) || (r.body && hasListener(r.body->body->gameObject()));
+    }
+    return r.heard;
+}
+
 btVector3 velocityOf(const ProxyTag* tag) {
     return tag && tag->body ? tag->body->preStepVelocity : btVector3(0, 0, 0);
 }
@@ -41,7 +55,7 @@ ContactTracker::Key ContactTracker::keyOf(const Collider& a, const Collider& b, 
     return swapped ? Key{kb, ka, trigger} : Key{ka, kb, trigger};
 }
 
-std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher& dispatcher) {
+std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher& dispatcher, uint64_t listeners) {
     ++step_;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -49,6 +63,12 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
         const ProxyTag* t0 = tagOf(m->getBody0());
         const ProxyTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
+        // Two single colliders nobody hears (a car on the ground): nothing to record, point by point.
+        if (!t0->trigger && !t1->trigger && oneCollider(*t0) && oneCollider(*t1)) {
+            ColliderRecord* c0 = colliderOf(m->getBody0(), 0);
+            ColliderRecord* c1 = colliderOf(m->getBody1(), 0);
+            if (c0 && c1 && !heard(*c0, listeners) && !heard(*c1, listeners)) continue;
+        }
         // Neither side can have moved since the last step, nor has Bullet touched the manifold
         // (no narrow phase between them, no solver for a sleeping island): a pair read from it
         // then reads the same now, but for the velocities, which a body loses as it falls asleep.
@@ -65,6 +85,7 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
             if (!r0 || !r1 || r0 == r1) continue;
             const bool pairTrigger = r0->builtTrigger || r1->builtTrigger;
             if (pt.getDistance() > (pairTrigger ? kTriggerSlop : kContactSlop)) continue;
+            if (!pairTrigger && !heard(*r0, listeners) && !heard(*r1, listeners)) continue;
             if (r0 != last0 || r1 != last1) {
                 last0 = r0;
                 last1 = r1;

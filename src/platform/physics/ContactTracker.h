@@ -37,8 +37,12 @@ public:
         std::array<uint64_t, 3> key{};
     };
 
-    // Reads the manifolds of the step just taken.
-    std::vector<Event> collect(btCollisionDispatcher& dispatcher);
+    // Reads the manifolds of the step just taken. A collision pair that no component on either
+    // side hears (see Component::hearsCollisions) is not recorded at all: a thousand cars on the
+    // ground would otherwise cost a record each, every step. Should a listener join later, the
+    // pair is new to it: it hears an enter at the next step. listeners is the world's
+    // collisionListenerVersion().
+    std::vector<Event> collect(btCollisionDispatcher& dispatcher, uint64_t listeners);
     // The exits of every pair a collider leaving the world was part of.
     std::vector<Event> drop(const Collider& collider);
     // Delivers events in order; enters and stays of pairs that ended meanwhile are skipped.

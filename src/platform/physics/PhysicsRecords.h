@@ -51,6 +51,10 @@ struct ColliderRecord {
     const GameObject* builtParent = nullptr;
     uint64_t builtVersion = 0;
     float volume = 0.0f;
+    // Whether a component on the collider's object or its body's object hears collision
+    // messages, as of the world's listener version heardVersion (and this binding to a body).
+    bool heard = true;
+    uint64_t heardVersion = ~uint64_t{0};
 };
 
 struct WheelRecord {

@@ -69,6 +69,10 @@ size_t PhysicsSystem::waitingColliders() const {
     return scene_->bullet.waiting();
 }
 
+size_t PhysicsSystem::contactPairs() const {
+    return scene_->contacts.pairCount();
+}
+
 int PhysicsSystem::boundsTreeDepth() {
     btDbvt& tree = scene_->bullet.broadphase().m_sets[0];
     return tree.m_root ? tree.maxdepth(tree.m_root) : 0;
@@ -160,6 +164,7 @@ void PhysicsSystem::bindCollider(ColliderRecord& r) {
     BodyRecord* body = bodyAbove(r.collider->gameObject());
     const bool trigger = r.collider->isTrigger;
     r.builtParent = r.collider->gameObject().parent();
+    r.heardVersion = ~uint64_t{0};  // its body, and so who hears it, may have changed
     if (r.body == body && r.builtTrigger == trigger && (body || r.object)) return;
     unbindCollider(r);
     r.builtTrigger = trigger;
@@ -255,9 +260,16 @@ void PhysicsSystem::removeJoint(HingeJoint& joint) {
 // Each body's wheel list, in the order the wheels joined.
 void PhysicsSystem::refreshWheels() {
     PhysicsScene& s = *scene_;
+    // With no wheel anywhere there is nothing to list: a town of ten thousand plain bodies would
+    // otherwise walk them all for each one that joins or leaves.
+    if (s.wheels.empty() && !s.wheelsListed) return;
     for (auto& b : s.bodies) b->wheels.clear();
     for (auto& w : s.wheels)
         if (w->body) w->body->wheels.push_back(w.get());
+    s.wheelBodies.clear();
+    for (auto& b : s.bodies)
+        if (!b->wheels.empty()) s.wheelBodies.push_back(b.get());
+    s.wheelsListed = !s.wheels.empty();
 }
 
 BodyRecord* PhysicsSystem::prepare(Rigidbody& body, bool catchUp) {
@@ -358,7 +370,7 @@ void PhysicsSystem::fixedStep(float dt) {
     syncTransforms();
     if (!s.wheels.empty()) refreshAabbs();
     if (!s.joints.empty()) JointSolver::beforeStep(s);
-    for (auto& b : s.bodies) WheelSolver::beforeStep(s, *b, dt);
+    for (BodyRecord* b : s.wheelBodies) WheelSolver::beforeStep(s, *b, dt);
     for (auto& b : s.bodies) {
         if (!b->inWorld) continue;
         btRigidBody& rb = *b->rb;
@@ -372,8 +384,8 @@ void PhysicsSystem::fixedStep(float dt) {
     if (const auto crowd = s.bullet.takeNewCrowding()) warnCrowded(*crowd);
     s.aabbsStale = true;
     for (auto& b : s.bodies) BodyBuilder::writeBack(s, *b);
-    for (auto& b : s.bodies) WheelSolver::afterStep(s, *b, dt);
-    s.contacts.deliver(s.contacts.collect(s.bullet.dispatcher()));
+    for (BodyRecord* b : s.wheelBodies) WheelSolver::afterStep(s, *b, dt);
+    s.contacts.deliver(s.contacts.collect(s.bullet.dispatcher(), world_.collisionListenerVersion()));
 }
 
 // ---------------------------------------------------------------- queries

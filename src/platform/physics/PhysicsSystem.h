@@ -63,6 +63,8 @@ public:
     // Colliders without a body wait to join the Bullet world until it is next used (a scene
     // load adds them together); how many wait, and the depth of the bounds tree they join.
     size_t waitingColliders() const;
+    // Touching pairs the messages keep track of: triggers, and collisions that one side hears.
+    size_t contactPairs() const;
     int boundsTreeDepth();
     // A body's record with its pending field and shape changes applied (nullptr when not in the
     // world); with catchUp, also a move of its object by code.

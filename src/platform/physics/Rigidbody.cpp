@@ -19,6 +19,14 @@ btVector3 inertiaTimes(const BodyRecord& r, const btVector3& angular) {
     return basis * (local * r.inertia * r.mass);
 }
 
+// The object's pose from the body's.
+Vec3 bodyPosition(const BodyRecord& r) {
+    return toGlm((r.rb->getWorldTransform() * r.comFrame.inverse()).getOrigin());
+}
+Quat bodyRotation(const BodyRecord& r) {
+    return toGlm((r.rb->getWorldTransform() * r.comFrame.inverse()).getRotation());
+}
+
 // Only the target moves: Bullet derives a kinematic body's velocity from the step's displacement.
 void setKinematicTarget(BodyRecord& r, const Vec3& position, const Quat& rotation) {
     r.rb->setWorldTransform(toBt(position, rotation) * r.comFrame);
@@ -86,14 +94,12 @@ Vec3 Rigidbody::pointVelocity(const Vec3& p) const {
 
 Vec3 Rigidbody::position() const {
     const BodyRecord* r = ready();
-    if (!r) return transform().position();
-    return toGlm((r->rb->getWorldTransform() * r->comFrame.inverse()).getOrigin());
+    return r ? bodyPosition(*r) : transform().position();
 }
 
 Quat Rigidbody::rotation() const {
     const BodyRecord* r = ready();
-    if (!r) return transform().rotation();
-    return toGlm((r->rb->getWorldTransform() * r->comFrame.inverse()).getRotation());
+    return r ? bodyRotation(*r) : transform().rotation();
 }
 
 Vec3 Rigidbody::centerOfMass() const {
@@ -195,22 +201,24 @@ void Rigidbody::AddRelativeTorque(const Vec3& localTorque, ForceMode mode) {
 
 // ---------------------------------------------------------------- moving
 
+// A rig moves or turns its car this way every step: the record is made ready once, and what it
+// is then asked for comes straight from it.
 void Rigidbody::MovePosition(const Vec3& p) {
     BodyRecord* r = ready();
     if (r && r->motion == Motion::Kinematic) {
-        setKinematicTarget(*r, p, rotation());
+        setKinematicTarget(*r, p, bodyRotation(*r));
         return;
     }
-    teleport(p, r ? rotation() : transform().rotation());
+    place(r, p, r ? bodyRotation(*r) : transform().rotation());
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
     BodyRecord* r = ready();
     if (r && r->motion == Motion::Kinematic) {
-        setKinematicTarget(*r, position(), glm::normalize(q));
+        setKinematicTarget(*r, bodyPosition(*r), glm::normalize(q));
         return;
     }
-    teleport(r ? position() : transform().position(), q);
+    place(r, r ? bodyPosition(*r) : transform().position(), q);
 }
 
 void Rigidbody::teleport(const Vec3& p, const Quat& q, bool clearVelocity) {
@@ -218,6 +226,11 @@ void Rigidbody::teleport(const Vec3& p, const Quat& q, bool clearVelocity) {
     // The body is placed here, once: the usual catch-up before a use would only place it twice.
     if (BodyRecord* r = record_ ? record_->system->prepare(*this, false) : nullptr)
         BodyBuilder::teleport(r->system->scene(), *r, clearVelocity);
+}
+
+void Rigidbody::place(BodyRecord* r, const Vec3& p, const Quat& q) {
+    transform().setPositionAndRotation(p, q);
+    if (r) BodyBuilder::teleport(r->system->scene(), *r, false);
 }
 
 void Rigidbody::WakeUp() {

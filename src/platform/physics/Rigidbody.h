@@ -101,6 +101,8 @@ private:
     friend class PhysicsSystem;
     friend class JointSolver;
     BodyRecord* ready() const;  // the record, with pending field and shape changes applied
+    // A teleport keeping the velocity, with r as ready() just returned it (nullptr out of the world).
+    void place(BodyRecord* r, const Vec3& position, const Quat& rotation);
     BodyRecord* record_ = nullptr;
 };
 

@@ -293,6 +293,10 @@ bool Registry::add(const char* name, void (*describe)(TypeBuilder<T>&)) {
     if (!std::is_same_v<decltype(&T::Update), Hook>) info.hooks |= kHookUpdate;
     if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) info.hooks |= kHookLateUpdate;
     if (!std::is_same_v<decltype(&T::OnGUI), Hook>) info.hooks |= kHookOnGUI;
+    using CollisionHook = void (Component::*)(const Collision&);
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+        info.hooks |= kHookCollision;
     TypeBuilder<T> builder(info);
     describe(builder);
     instance().put(std::move(info));
