@@ -3,6 +3,7 @@
 #include "Scenery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <cstdio>
@@ -109,6 +110,23 @@ struct LevelDescription {
     double trafficSpeed = 7;       // the oncoming cars' speed (prefabs/traffic-path-car.json)
 };
 
+constexpr size_t kMaxText = 2000;
+constexpr size_t kMaxRoutePoints = 64;  // the longest shipped route has a dozen
+constexpr size_t kMaxWater = 32;
+
+// "#rrggbb" or "#rrggbbaa", as the scene loader takes a colour written as text.
+bool isHexColour(const std::string& c) {
+    if (c.size() != 7 && c.size() != 9) return false;
+    if (c[0] != '#') return false;
+    return std::all_of(c.begin() + 1, c.end(), [](char x) { return std::isxdigit(static_cast<unsigned char>(x)); });
+}
+
+// A component type name: letters, digits and underscores, not starting with a digit.
+bool isTypeName(const std::string& t) {
+    return !t.empty() && !std::isdigit(static_cast<unsigned char>(t[0])) &&
+           std::all_of(t.begin(), t.end(), [](char x) { return std::isalnum(static_cast<unsigned char>(x)) || x == '_'; });
+}
+
 class Reader {
 public:
     Reader(const std::string& descriptionName) : name_(descriptionName) {}
@@ -119,8 +137,12 @@ public:
         if (!o.contains(key)) fail(where, "\"" + key + "\" is required");
         return o[key];
     }
+    // Texts end up on screen in a dialog: a page is plenty (a 20 MB objective made a scene
+    // the game refuses).
     std::string text(const Json& v, const std::string& where) const {
         if (!v.is_string()) fail(where, "expected a string");
+        if (v.get_ref<const std::string&>().size() > kMaxText)
+            fail(where, "expected a text of at most " + std::to_string(kMaxText) + " bytes");
         return v.get<std::string>();
     }
     double number(const Json& v, const std::string& where) const {
@@ -308,6 +330,8 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
     s.cleared = r.text(r.need(j, "cleared", where), where + "/cleared");
     const Json& route = r.need(j, "route", where);
     if (!route.is_array() || route.size() < 2) r.fail(where + "/route", "expected at least two points");
+    if (route.size() > kMaxRoutePoints)
+        r.fail(where + "/route", "expected at most " + std::to_string(kMaxRoutePoints) + " points");
     for (size_t i = 0; i < route.size(); ++i) s.route.push_back(r.point(route[i], where + "/route/" + std::to_string(i)));
     for (size_t i = 0; i + 1 < s.route.size(); ++i) {
         const std::string at = where + "/route/" + std::to_string(i + 1);
@@ -327,11 +351,18 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         if (s.bay->x < 3 || s.bay->x > 10 || s.bay->z < 3 || s.bay->z > 12)
             r.fail(where + "/bay", "expected a bay from 3 x 3 to 10 x 12");
     }
-    if (j.contains("release")) s.release = r.text(j["release"], where + "/release");
-    if (j.contains("groundColor")) s.groundColor = r.text(j["groundColor"], where + "/groundColor");
+    if (j.contains("release")) {
+        s.release = r.text(j["release"], where + "/release");
+        if (!isTypeName(s.release)) r.fail(where + "/release", "expected the name of an unlock marker component");
+    }
+    if (j.contains("groundColor")) {
+        s.groundColor = r.text(j["groundColor"], where + "/groundColor");
+        if (!isHexColour(s.groundColor)) r.fail(where + "/groundColor", "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    }
     if (j.contains("water")) {
         const Json& w = j["water"];
         if (!w.is_array()) r.fail(where + "/water", "expected a list of [x, z, width, depth]");
+        if (w.size() > kMaxWater) r.fail(where + "/water", "expected at most " + std::to_string(kMaxWater) + " pools");
         for (size_t i = 0; i < w.size(); ++i) {
             const std::string at = where + "/water/" + std::to_string(i);
             if (!w[i].is_array() || w[i].size() != 4) r.fail(at, "expected [x, z, width, depth]");
@@ -818,7 +849,17 @@ std::string sceneText(const Json& scene) {
 
 }  // namespace
 
-std::map<std::string, std::string> generateLevels(const std::string& descriptionText, const std::string& descriptionName) {
+bool looksGenerated(const std::string& text) {
+    try {
+        const Json scene = Json::parse(text);
+        return scene.is_object() && scene.size() == 2 && scene.contains("//") && scene.contains("objects") &&
+               scene["objects"].is_array() && sceneText(scene) == text;
+    } catch (const Json::exception&) {
+        return false;
+    }
+}
+
+std::vector<GeneratedScene> generateScenes(const std::string& descriptionText, const std::string& descriptionName) {
     const Reader r(descriptionName);
     Json description;
     try {
@@ -829,39 +870,113 @@ std::map<std::string, std::string> generateLevels(const std::string& description
     }
     if (!description.is_object() || !description.contains("levels") || !description["levels"].is_array())
         r.fail("/levels", "expected a list of levels");
-    std::map<std::string, std::string> files;
+    std::vector<GeneratedScene> scenes;
     std::map<int, bool> indices;
+    std::map<std::string, bool> files;
     const Json& levels = description["levels"];
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string where = "/levels/" + std::to_string(i);
         const LevelDescription level = readLevel(levels[i], where, r);
         if (indices[level.index]) r.fail(where + "/index", "build index " + std::to_string(level.index) + " is described twice");
         indices[level.index] = true;
-        if (files.count(level.file)) r.fail(where + "/file", "\"" + level.file + "\" is described twice");
-        files[level.file] = sceneText(LevelBuilder(level).build());
+        if (files[level.file]) r.fail(where + "/file", "\"" + level.file + "\" is described twice");
+        files[level.file] = true;
+        const Json scene = LevelBuilder(level).build();
+        scenes.push_back({level.index, level.file, where, scene["//"].get<std::string>(), sceneText(scene)});
     }
+    return scenes;
+}
+
+std::map<std::string, std::string> generateLevels(const std::string& descriptionText, const std::string& descriptionName) {
+    std::map<std::string, std::string> files;
+    for (GeneratedScene& g : generateScenes(descriptionText, descriptionName)) files[g.file] = std::move(g.text);
     return files;
 }
 
-std::vector<std::string> runGenerator(const std::filesystem::path& content, bool check) {
+namespace {
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The build list of project.json: the scene file at each build index.
+std::vector<std::string> buildList(const std::filesystem::path& content) {
+    std::vector<std::string> list;
+    try {
+        const Json project = Json::parse(readText(content / "project.json"));
+        for (const Json& entry : project.at("build")) list.push_back(entry.is_string() ? entry.get<std::string>() : "");
+    } catch (const Json::exception& e) {
+        throw DescriptionError((content / "project.json").string() + ": cannot read the build list: " + e.what());
+    }
+    return list;
+}
+
+// Where a scene may be written: inside the content folder's scenes/, a regular file or a new
+// name, and not a scene someone made by hand (nor one named by the game's other files).
+void checkTarget(const std::filesystem::path& content, const GeneratedScene& g) {
+    namespace fs = std::filesystem;
+    const std::string at = "level-routes.json at " + g.where + "/file";
+    std::error_code ec;
+    const fs::path out = content / g.file;
+    const fs::path scenes = fs::weakly_canonical(content / "scenes", ec);
+    const fs::path resolved = fs::weakly_canonical(out, ec);
+    const auto [end, _] = std::mismatch(scenes.begin(), scenes.end(), resolved.begin(), resolved.end());
+    if (ec || end != scenes.end() || fs::is_symlink(fs::symlink_status(out, ec)))
+        throw DescriptionError(at + ": \"" + g.file + "\" leads out of the content folder's scenes/ (a link?)");
+    const fs::file_status status = fs::status(out, ec);
+    if (!fs::exists(status)) return;
+    if (!fs::is_regular_file(status)) throw DescriptionError(at + ": \"" + g.file + "\" is not a regular file");
+    const std::string old = readText(out);
+    bool sameComment = false;
+    try {
+        const Json scene = Json::parse(old);
+        sameComment = scene.is_object() && scene.contains("//") && scene["//"] == g.comment;
+    } catch (const Json::exception&) {
+    }
+    if (!looksGenerated(old) && !sameComment)
+        throw DescriptionError(at + ": \"" + g.file +
+                               "\" is a scene made by hand, not one the generator wrote; give the level a file of its own");
+}
+
+}  // namespace
+
+std::vector<std::string> runGenerator(const std::filesystem::path& content, bool check, const SceneCheck& sceneCheck) {
     const std::filesystem::path descriptionPath = content / "level-routes.json";
     std::ifstream in(descriptionPath, std::ios::binary);
     if (!in) throw DescriptionError(descriptionPath.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<std::string> touched;
-    for (const auto& [file, scene] : generateLevels(text.str(), "level-routes.json")) {
-        const std::filesystem::path out = content / file;
-        std::ifstream old(out, std::ios::binary);
-        std::stringstream oldText;
-        if (old) oldText << old.rdbuf();
-        if (old && oldText.str() == scene) continue;
-        touched.push_back(file);
+    const std::vector<GeneratedScene> scenes = generateScenes(text.str(), "level-routes.json");
+    const std::vector<std::string> build = buildList(content);
+    // Everything is checked before the first file is written: a bad level writes none.
+    std::vector<const GeneratedScene*> touched;
+    for (const GeneratedScene& g : scenes) {
+        const std::string listed = g.index < static_cast<int>(build.size()) ? build[static_cast<size_t>(g.index)] : "";
+        if (listed != g.file)
+            throw DescriptionError("level-routes.json at " + g.where + "/index: build index " + std::to_string(g.index) +
+                                   (listed.empty() ? " is not in project.json's build list"
+                                                   : " is \"" + listed + "\" in project.json's build list") +
+                                   ", not \"" + g.file + "\"");
+        if (readText(content / g.file) == g.text) continue;
+        touched.push_back(&g);
+        if (check) continue;
+        checkTarget(content, g);
+    }
+    if (!check && sceneCheck && !touched.empty())
+        if (auto refused = sceneCheck(touched))
+            throw DescriptionError("level-routes.json at " + refused->scene->where +
+                                   ": the game refuses the scene: " + refused->why);
+    std::vector<std::string> names;
+    for (const GeneratedScene* g : touched) {
+        names.push_back(g->file);
         if (check) continue;
         // Whole or not at all: a full disk must not leave a cut scene the game refuses.
-        if (auto problem = output::writeWholeFile(out, scene)) throw DescriptionError(*problem);
+        if (auto problem = output::writeWholeFile(content / g->file, g->text)) throw DescriptionError(*problem);
     }
-    return touched;
+    return names;
 }
 
 }  // namespace pw::levelgen

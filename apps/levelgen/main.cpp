@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "levelgen/GameLoaderCheck.h"
 #include "levelgen/LevelGenerator.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        const auto files = pw::levelgen::runGenerator(content, check);
+        const auto files = pw::levelgen::runGenerator(content, check, pw::levelgen::gameLoaderCheck(content));
         for (const auto& f : files) std::cout << (check ? "differs: " : "wrote: ") << f << "\n";
         if (check && !files.empty()) {
             std::cerr << "parkway-levelgen: the scenes above are not what level-routes.json describes; run parkway-levelgen\n";

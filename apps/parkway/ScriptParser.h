@@ -43,8 +43,10 @@ Script loadScript(const std::filesystem::path& path, std::string file);
 
 // A recording (--record) starts and ends with these lines: one that starts with the first but
 // lacks the last was cut off (a full disk, a killed run) and is refused, not replayed short.
+// Recordings made before the end line existed start with another first line and replay as
+// they always did.
 inline constexpr std::string_view kRecordingFirstLine =
-    "# Recorded by parkway: replay with `parkway run` to play the same frames again.";
+    "# Recorded by parkway: replay with `parkway run` to play the same frames again; it ends with a line of its own.";
 inline constexpr std::string_view kRecordingLastLine = "# End of the recording.";
 
 // Scripts are small; anything larger is not one.

@@ -157,8 +157,10 @@ TEST_F(Outputs, ARecordingCutShortIsRefused) {
     const Said s = run({"run", cutFile});
     EXPECT_EQ(s.status, kScriptError);
     EXPECT_THAT(s.err, HasSubstr("the recording is cut off"));
-    // A hand-written script needs no end line.
+    // A hand-written script needs no end line, nor does a recording made before it existed.
     EXPECT_NO_THROW(parseScript("frames 1\n", "hand.scn"));
+    EXPECT_NO_THROW(parseScript(
+        "# Recorded by parkway: replay with `parkway run` to play the same frames again.\nframes 1\n", "old.scn"));
 }
 
 // Whole-file writes (pictures, generated scenes): complete or not at all, onto regular files

@@ -5,5 +5,5 @@
 using pw::BoxCollider;
 
 PW_REGISTER(BoxCollider) {
-    t.base<pw::Collider>().field("size", &BoxCollider::size);
+    t.base<pw::Collider>().field("size", &BoxCollider::size).atLeast(0);
 }

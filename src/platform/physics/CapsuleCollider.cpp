@@ -10,6 +10,8 @@ PW_REGISTER_ENUM(CapsuleDirection, {{"X", 0}, {"Y", 1}, {"Z", 2}});
 PW_REGISTER(CapsuleCollider) {
     t.base<pw::Collider>()
         .field("radius", &CapsuleCollider::radius)
+        .atLeast(0)
         .field("height", &CapsuleCollider::height)
+        .atLeast(0)
         .field("direction", &CapsuleCollider::direction);
 }

@@ -269,6 +269,7 @@ PW_REGISTER_ENUM(ForceMode, {{"Force", 0}, {"Acceleration", 5}, {"Impulse", 1}, 
 
 PW_REGISTER(Rigidbody) {
     t.field("mass", &Rigidbody::mass)
+        .atLeast(0)
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)

@@ -5,5 +5,5 @@
 using pw::SphereCollider;
 
 PW_REGISTER(SphereCollider) {
-    t.base<pw::Collider>().field("radius", &SphereCollider::radius);
+    t.base<pw::Collider>().field("radius", &SphereCollider::radius).atLeast(0);
 }

@@ -63,6 +63,7 @@ using pw::WheelCollider;
 PW_REGISTER(WheelCollider) {
     t.field("center", &WheelCollider::center)
         .field("radius", &WheelCollider::radius)
+        .atLeast(0)
         .field("suspensionDistance", &WheelCollider::suspensionDistance)
         .field("spring", &WheelCollider::spring)
         .field("damper", &WheelCollider::damper)

@@ -72,6 +72,9 @@ struct FieldInfo {
     std::function<std::optional<std::string>(std::string_view)> checkText;
     // Content rule for lists: a component from a file must give at least this many entries.
     size_t minEntries = 0;
+    // Content rule for numbers (each part of a vector): a file must not give less (a negative
+    // mass or box size loads a body that flies off).
+    std::optional<double> atLeast;
     // Typed access where the element type is known only here: lists are resized in place, and
     // enums (scalar: index 0; list: element i) are read and written as their int value.
     std::function<size_t(const Component&)> listSize;
@@ -229,6 +232,12 @@ public:
     // Adds a content rule to the field declared last (see FieldInfo::checkText).
     TypeBuilder& checkText(std::function<std::optional<std::string>(std::string_view)> rule) {
         if (!info_.fields.empty()) info_.fields.back().checkText = std::move(rule);
+        return *this;
+    }
+
+    // The number field declared last must be given as at least min (see FieldInfo::atLeast).
+    TypeBuilder& atLeast(double min) {
+        if (!info_.fields.empty()) info_.fields.back().atLeast = min;
         return *this;
     }
 

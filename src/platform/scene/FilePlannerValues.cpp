@@ -1,6 +1,7 @@
 // Field values of a planned file: every kind the registry knows, references and bindings.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/scene/FilePlanner.h"
@@ -84,6 +85,19 @@ PlannedField FilePlanner::readField(const FieldInfo& f, const json& v, const Jso
 }
 
 PlannedScalar FilePlanner::readScalar(const FieldInfo& f, FieldKind kind, const json& v, const JsonPath& path) {
+    if (f.atLeast && (kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Vec2 ||
+                      kind == FieldKind::Vec3 || kind == FieldKind::Vec4)) {
+        auto low = [&](const json& n) { return n.is_number() && n.number<double>() < *f.atLeast; };
+        bool below = low(v);
+        if (v.is_array())
+            for (size_t i = 0; i < v.size(); ++i) below = below || low(v[i]);
+        if (below) {
+            char min[32];
+            std::snprintf(min, sizeof min, "%g", *f.atLeast);
+            fail(path, std::string("expected ") + (v.is_array() ? "each part " : "a number ") + "of at least " + min +
+                           ", got " + JsonReader::describe(v));
+        }
+    }
     const ProjectSettings& project = planner_.project();
     switch (kind) {
         case FieldKind::Bool:
