@@ -52,7 +52,8 @@ TEST(TrafficStanding, APlayerStandingInALaneForAMinuteIsNotPushed) {
                 const Vec3 f = car->transform().forward();
                 const Vec3 at = car->transform().position() + glm::normalize(Vec3(f.x, 0, f.z)) * s.ahead;
                 stoodAt = Vec3(at.x, 0.3f, at.z);
-                Physics::moveObject(*player, stoodAt, math::fromEuler({0, glm::degrees(std::atan2(f.x, f.z)), 0}), true);
+                Physics::moveObject(*player, stoodAt, math::fromEuler({0, glm::degrees(std::atan2(f.x, f.z)), 0}),
+                                    true);
                 placedAt = w.time();
                 return;
             }

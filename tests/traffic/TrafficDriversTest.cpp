@@ -21,7 +21,9 @@ protected:
     void run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) world.step(kFrame);
     }
-    void SetUp() override { world.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"}); }
+    void SetUp() override {
+        world.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+    }
 
     // A 1200 kg box car on four wheels with the AI driver, facing +Z.
     GameObject& wheeledCar(const Vec3& at) {
