@@ -36,7 +36,7 @@ constexpr float kPassLane = -1.8f;  // clear of the car being passed
 constexpr float kCarrot = 14.0f;    // how far ahead on our lane's line we steer
 constexpr float kFollowGap = 6.0f;  // from our root to the back of the car ahead, standing
 constexpr float kStopShort = 3.0f;  // from our root to a red barrier
-constexpr float kPassRoom = 25.0f;  // road before the next bend that a pass needs
+constexpr float kPassRoom = 45.0f;  // road before the next bend that a pass needs: it is over before the bend
 constexpr float kPassLook = 45.0f;  // the other lane is clear this far ahead, to pass
 constexpr float kPassedBy = 7.0f;   // the car passed is this far behind: back into our lane
 constexpr double kWaitBehind = 5;   // seconds stood behind a car before going round it
@@ -120,6 +120,7 @@ void Autopilot::drive(World& world, const cmd::Drive& command) {
     lastGoal_ = nullptr;
     lane_ = 0;
     passing_ = nullptr;
+    following_ = nullptr;
     heldSince_ = -1;
     if (!on()) {
         world.input().setAxis("Vertical", 0);
@@ -265,9 +266,25 @@ Vec3 Autopilot::laneAim(const Goal& goal, const Vec3& pos) const {
     const float length = glm::length(dir);
     if (length < 0.5f) return goal.point;
     dir /= length;
-    const float s = std::clamp(glm::dot(flat(pos - from_), dir) + kCarrot, 0.0f, length);
+    // Out to pass over a shorter run, so that we are beside the car before we reach it.
+    const float ahead = passing_.get() ? kCarrot / 2 : kCarrot;
+    const float s = std::clamp(glm::dot(flat(pos - from_), dir) + ahead, 0.0f, length);
     return from_ + dir * s + Vec3(dir.z, 0, -dir.x) * lane;
 }
+
+namespace {
+// A car coming toward us within 30 m, whichever stretch of road it is on (round the next bend
+// the other lane's line is not ours).
+bool oncomingNear(World& world, const Vec3& pos, const Vec3& dir, const GameObject* except) {
+    for (GameObject* o : world.findAllWithTag("traffic")) {
+        if (o == except) continue;
+        const Vec3 rel = flat(o->transform().position() - pos);
+        if (glm::length(rel) < 30.0f && glm::dot(rel, dir) > -3.0f && glm::dot(carVelocity(*o), rel) < -0.5f)
+            return true;
+    }
+    return false;
+}
+}  // namespace
 
 float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed,
                          const Vec3& dir) {
@@ -280,7 +297,9 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
         if (along < -kPassedBy) {
             passing_ = nullptr;
             lane_ = kOwnLane;
-        } else if (!laneClear(world, pos, from_, dir, -5.5f, -1.0f, 2.0f, along + 15.0f, fwdSpeed, car)) {
+        } else if (along > 4.0f &&
+                   !laneClear(world, pos, from_, dir, -5.5f, -1.0f, 2.0f, along + 15.0f, fwdSpeed, car)) {
+            // Still behind it: fall back in. Alongside, the pass is finished rather than cut into it.
             passing_ = nullptr;
             lane_ = kOwnLane;
         }
@@ -289,7 +308,26 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
         lane_ = goal.stopHere ? 0.0f : kOwnLane;
     }
     const float range = std::max(15.0f, fwdSpeed * fwdSpeed / (2 * kDecel) + kFollowGap + 6.0f);
-    const std::optional<Ahead> ahead = lookAhead(world, pos, fwd, range);
+    std::optional<Ahead> ahead = lookAhead(world, pos, fwd, range);
+    // The car we follow stays ahead of us round a bend, where the rays along our heading lose
+    // it: without this the vehicle sped up and squeezed past it on the inside.
+    if (GameObject* car = following_.get(); car && (!ahead || ahead->car != car)) {
+        const Vec3 rel = flat(car->transform().position() - pos);
+        // Measured along the road, not our heading, which swings in the bend.
+        const float along = glm::dot(rel, dir), side = std::abs(glm::dot(rel, Vec3(dir.z, 0, -dir.x)));
+        if (along > 0 && side < 3.5f && glm::length(rel) < range + 2.5f) {
+            if (!ahead || glm::length(rel) - 2.5f < ahead->distance) {
+                Ahead a;
+                a.car = car;
+                a.distance = std::max(glm::length(rel) - 2.5f, 0.0f);
+                a.speed = glm::dot(carVelocity(*car), fwd);
+                ahead = a;
+            }
+        } else {
+            following_ = nullptr;
+        }
+    }
+    if (ahead && ahead->car && ahead->car != passing_.get()) following_ = ahead->car;
     if (!ahead) {
         heldSince_ = -1;
         return 1e9f;
@@ -324,8 +362,10 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     const bool waitedLong = heldSince_ >= 0 && now - heldSince_ > kWaitBehind;
     if (ahead->car && !goal.stopHere && !passing_ && (slower || waitedLong) && ahead->distance < 25.0f &&
         (toGoal > kPassRoom || waitedLong) &&
-        laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, kPassLook + ahead->distance, speed_, ahead->car)) {
+        laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, kPassLook + ahead->distance, speed_, ahead->car) &&
+        !oncomingNear(world, pos, dir, ahead->car)) {
         passing_ = ahead->car;
+        following_ = nullptr;
         lane_ = kPassLane;
         heldSince_ = -1;
         return 1e9f;

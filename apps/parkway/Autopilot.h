@@ -87,9 +87,10 @@ private:
     bool fromSet_ = false;
     Weak<GameObject> lastGoal_;  // the goal of the frame before, and where it was
     Vec3 lastGoalPoint_{0, 0, 0};
-    float lane_ = 0;            // offset from the road's middle, to the right
-    Weak<GameObject> passing_;  // the car being overtaken
-    double heldSince_ = -1;     // game time we came to a stand behind a car; -1: not held
+    float lane_ = 0;              // offset from the road's middle, to the right
+    Weak<GameObject> passing_;    // the car being overtaken
+    Weak<GameObject> following_;  // the car ahead we keep our distance from
+    double heldSince_ = -1;       // game time we came to a stand behind a car; -1: not held
 };
 
 }  // namespace pw::runner

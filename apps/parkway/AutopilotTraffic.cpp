@@ -25,10 +25,9 @@ GameObject* rootWithBody(GameObject* o) {
     return o;
 }
 
+// A body on the traffic layer: a driving car or one parked at the kerb.
 bool isCar(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (p->compareTag("traffic")) return true;
-    return false;
+    return o.getComponentInParent<Rigidbody>() != nullptr;
 }
 
 }  // namespace
