@@ -42,6 +42,14 @@ constexpr double kClearOfBend = 10;      // parked cars keep this far from a ben
 constexpr double kCarHeight = -0.1;      // a path car's box then rests on the road's top (0.1)
 constexpr int kMaxCars = 12;             // of each kind
 constexpr double kLoadDistance = 150;    // Load drives the oncoming cars within this of the player
+// Cars ahead of the player in his own lane, slower than he rides, to be passed: they pull over
+// to the kerb on the last piece of road, one behind the other, and stand there.
+constexpr double kAheadLane = 1.5;    // their lane's middle, right of the road's middle
+constexpr double kAheadSpacing = 40;  // between two of them at the start
+constexpr double kPullOver = 16;      // the first stands this far past the last bend...
+constexpr double kPullOverGap = 9;    // ... each further one this much short of the one before
+constexpr double kPullOverRun = 12;   // the road it takes to move from the lane to the kerb
+constexpr double kBayRoom = 22;       // the kerb left free before the bay
 
 struct P {
     double x = 0, z = 0;
@@ -107,7 +115,9 @@ struct LevelDescription {
     double heading = 0;            // compass direction of the first road, degrees (0 = +Z)
     std::string scenery;           // roadside theme (Scenery.h); empty: none
     int oncoming = 0, parked = 0;  // traffic: cars in the oncoming lane, cars at the kerb
+    int ahead = 0;                 // cars driving the player's way in his lane, to be passed
     double trafficSpeed = 7;       // the oncoming cars' speed (prefabs/traffic-path-car.json)
+    double aheadSpeed = 4;         // the cars ahead: slower than the player rides
 };
 
 constexpr size_t kMaxText = 2000;
@@ -256,20 +266,71 @@ std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int ca
     return spots;
 }
 
+// The lane of car k of n driving ahead of the player: from the start along the right half of the
+// road, rounded at each bend, then onto the last piece of road and over to the kerb where it
+// stands, the front car (k = n - 1) furthest on. Empty when the last piece is too short for them.
+std::optional<Line> aheadLane(const std::vector<P>& route, int k, int n) {
+    const std::vector<P> dirs = directions(route);
+    Line lane;
+    lane.points.push_back(route.front() + right(dirs.front()) * kAheadLane);
+    for (size_t i = 1; i + 1 < route.size(); ++i) {
+        const P in = dirs[i - 1], out = dirs[i];
+        const P mitre = unit(right(in) + right(out));
+        lane.points.push_back(route[i] - in * kRound + right(in) * kAheadLane);
+        lane.points.push_back(route[i] + mitre * (kAheadLane / std::max(0.5, dot(mitre, right(in)))));
+        lane.points.push_back(route[i] + out * kRound + right(out) * kAheadLane);
+    }
+    const P bend = route[route.size() - 2], last = dirs.back();
+    const double stop = kPullOver + kPullOverGap * k;
+    const double longest = kPullOver + kPullOverGap * (n - 1);
+    if (route.size() < 3 || longest + kBayRoom > pw::levelgen::length(route.back() - bend)) return std::nullopt;
+    // Over to the kerb, then a few metres along it: it pulls up straight, not nose out.
+    lane.points.push_back(bend + last * (stop - kPullOverRun) + right(last) * kAheadLane);
+    lane.points.push_back(bend + last * (stop - 3) + right(last) * kKerbSide);
+    lane.points.push_back(bend + last * (stop + 2) + right(last) * kKerbSide);
+    return lane;
+}
+
+// Where the cars ahead stand when the level starts: kClearOfStart ahead of the start point and
+// kAheadSpacing apart, all before the last bend. Empty when they do not fit.
+std::optional<std::vector<Spot>> aheadSpots(const std::vector<P>& route, int cars, double& room) {
+    std::vector<Spot> spots;
+    room = 0;
+    if (cars == 0) return spots;
+    const std::optional<Line> lane = aheadLane(route, 0, cars);
+    if (!lane) return std::nullopt;
+    // Up to the last bend: the lane's points but its last two.
+    Line before{{lane->points.begin(), lane->points.end() - 2}};
+    room = before.length() - kClearOfStart;
+    if (room < kAheadSpacing * (cars - 1) + kCarSpacing) return std::nullopt;
+    for (int k = 0; k < cars; ++k) spots.push_back(before.at(kClearOfStart + kAheadSpacing * k));
+    return spots;
+}
+
 int carCount(const Json& v, const std::string& where, const Reader& r) {
     if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxCars)
         r.fail(where, "expected a number of cars from 0 to " + std::to_string(kMaxCars));
     return v.get<int>();
 }
 
-// "traffic": {"oncoming": N, "parked": M, "speed": S}
+// "traffic": {"oncoming": N, "parked": M, "ahead": A, "speed": S, "aheadSpeed": V}
 void readTraffic(const Json& t, const std::string& where, const Reader& r, LevelDescription& s) {
     if (!t.is_object()) r.fail(where, "expected {\"oncoming\": N, \"parked\": M}");
     for (const auto& [key, value] : t.items())
-        if (key != "oncoming" && key != "parked" && key != "speed" && key != "//")
+        if (key != "oncoming" && key != "parked" && key != "ahead" && key != "speed" && key != "aheadSpeed" &&
+            key != "//")
             r.fail(where + "/" + key, "unknown key");
     if (t.contains("oncoming")) s.oncoming = carCount(t["oncoming"], where + "/oncoming", r);
     if (t.contains("parked")) s.parked = carCount(t["parked"], where + "/parked", r);
+    if (t.contains("ahead")) {
+        s.ahead = carCount(t["ahead"], where + "/ahead", r);
+        if (s.ahead > 4) r.fail(where + "/ahead", "expected a number of cars from 0 to 4");
+    }
+    if (t.contains("aheadSpeed")) {
+        s.aheadSpeed = r.number(t["aheadSpeed"], where + "/aheadSpeed");
+        // Slower than the player rides (8), or there is nothing to pass.
+        if (s.aheadSpeed < 2 || s.aheadSpeed > 6) r.fail(where + "/aheadSpeed", "expected a speed from 2 to 6");
+    }
     if (t.contains("speed")) {
         s.trafficSpeed = r.number(t["speed"], where + "/speed");
         // From a crawl to a little over the autopilot's cruise (8): cars the player meets, not a blur.
@@ -381,6 +442,13 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         if (!oncomingSpots(s.route, s.oncoming, room))
             r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
         if (!parkedSpots(s.route, s.parked, room)) r.fail(where + "/traffic/parked", need(s.parked, "kerb"));
+        if (!aheadSpots(s.route, s.ahead, room))
+            r.fail(where + "/traffic/ahead",
+                   std::to_string(s.ahead) + " cars ahead need " +
+                       std::to_string(static_cast<int>(kClearOfStart + kAheadSpacing * (s.ahead - 1) + kCarSpacing)) +
+                       " m of road before the last bend and " +
+                       std::to_string(static_cast<int>(kPullOver + kPullOverGap * (s.ahead - 1) + kBayRoom)) +
+                       " m after it");
     }
     return s;
 }
@@ -701,12 +769,16 @@ private:
                      {Json{{"type", "Load"},
                            {"fields", {{"AICarPerent", ref("OncomingCars")}, {"distance", num(kLoadDistance)}}}}})}});
         }
+        aheadTraffic(objects);
         if (!parked.empty()) {
-            // A parked car has no route, and no look-ahead to stop and hoot with.
+            // A parked car has no route, and no look-ahead to stop and hoot with; other cars' look-ahead passes it by.
             Json cars = Json::array();
             for (size_t k = 0; k < parked.size(); ++k) {
                 Json car = instance("prefabs/traffic-path-car.json", "Parked" + std::to_string(k + 1),
                                     transform(parked[k].at, kCarHeight, parked[k].yaw));
+                // Not "traffic": a car driving past it in its lane would take it for a car ahead
+                // and stop behind it for good.
+                car["tag"] = "Untagged";
                 car["overrides"] = Json::array(
                     {Json{{"path", "PathCar"}, {"type", "Traffic"}, {"enabled", false}},
                      Json{
@@ -715,6 +787,48 @@ private:
             }
             objects.push_back(Json{{"name", "ParkedCars"}, {"children", std::move(cars)}});
         }
+    }
+
+    // Slow path cars in the player's lane, kinematic like the oncoming ones, each on a lane of its
+    // own that ends at its place at the kerb; under a Load parent of their own.
+    void aheadTraffic(Json& objects) const {
+        static const char* const paint[] = {"#d0d040", "#40a060", "#a05020", "#6070c0"};
+        double room = 0;
+        const std::vector<Spot> spots = *aheadSpots(s_.route, s_.ahead, room);
+        if (spots.empty()) return;
+        Json cars = Json::array();
+        for (int k = 0; k < s_.ahead; ++k) {
+            const std::string name = "AheadLane" + std::to_string(k + 1);
+            Json points = Json::array();
+            const Line lane = *aheadLane(s_.route, k, s_.ahead);
+            for (P p : lane.points)
+                points.push_back(Json{{"name", "A" + std::to_string(points.size() + 1)},
+                                      {"transform", {{"position", vec3(p.x, 0.5, p.z)}}}});
+            objects.push_back(Json{{"name", name}, {"children", std::move(points)}});
+            const Spot& at = spots[static_cast<size_t>(k)];
+            Json car = instance("prefabs/traffic-path-car.json", "Ahead" + std::to_string(k + 1),
+                                transform(at.at, kCarHeight, at.yaw));
+            car["overrides"] = Json::array(
+                {Json{{"path", "PathCar"}, {"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
+                 // Stopped by a player cutting in after a pass, it does not dawdle for 10 s.
+                 Json{{"path", "PathCar"}, {"type", "Traffic"}, {"fields", {{"restartWait", 3}}}},
+                 Json{{"path", "PathCar/AI"},
+                      {"type", "AIRig"},
+                      {"fields",
+                       {{"route", ref(name)},
+                        {"loop", false},
+                        {"speed", num(s_.aheadSpeed)},
+                        {"turnSpeed", 90},
+                        {"waypointRadius", 2}}}},
+                 Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", paint[k % 4]}}}}});
+            cars.push_back(std::move(car));
+        }
+        objects.push_back(Json{{"name", "AheadCars"}, {"children", std::move(cars)}});
+        objects.push_back(Json{
+            {"name", "AheadLoader"},
+            {"components",
+             Json::array({Json{{"type", "Load"},
+                               {"fields", {{"AICarPerent", ref("AheadCars")}, {"distance", num(kLoadDistance)}}}}})}});
     }
 
     Json gate(const std::string& name, P at, double yawDeg, const std::string& operation, const std::string& colour) const {

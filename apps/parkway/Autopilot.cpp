@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "AutopilotTraffic.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -21,14 +22,24 @@ constexpr float kCreepSpeed = 1.2f;    // the last metres into a stop
 constexpr float kReverseSpeed = 2.5f;  // backing into a bay
 // Below the kit's standing slack (0.5): pulling back here would start backing up, not brake.
 constexpr float kStandSlack = 0.4f;
-constexpr float kStaging = 7.0f;        // how far in front of a reverse bay the vehicle lines up
-constexpr float kNearEnough = 1.5f;     // a goal without a trigger volume counts as reached this close
-constexpr float kFullLock = 20.0f;      // heading error (degrees) that asks for full steering
-constexpr float kSlowForError = 40.0f;  // heading error beyond which the vehicle slows right down
-constexpr float kLinedUp = 0.82f;       // cos 35 degrees: lined up to back in
-constexpr float kStopMargin = 1.5f;     // a stop counts this far inside the volume's edge
-constexpr float kStallSpeed = 0.3f;     // throttle on but slower than this: stuck
+constexpr float kStaging = 7.0f;                        // how far in front of a reverse bay the vehicle lines up
+constexpr float kNearEnough = 1.5f;                     // a goal without a trigger volume counts as reached this close
+constexpr float kFullLock = 20.0f;                      // heading error (degrees) that asks for full steering
+constexpr float kSlowForError = 40.0f;                  // heading error beyond which the vehicle slows right down
+constexpr float kLinedUp = 0.82f;                       // cos 35 degrees: lined up to back in
+constexpr float kStopMargin = 1.5f;                     // a stop counts this far inside the volume's edge
+constexpr float kStallSpeed = 0.3f;                     // throttle on but slower than this: stuck
 constexpr double kStallTime = 0.8, kBackOffTime = 1.2;  // seconds
+// Traffic: lanes as offsets from the road's middle (roads are 10 wide, cars 1.8).
+constexpr float kOwnLane = 0.6f;    // right of the middle, well clear of the cars parked at the kerb (3.6 out)
+constexpr float kPassLane = -1.8f;  // clear of the car being passed
+constexpr float kCarrot = 14.0f;    // how far ahead on our lane's line we steer
+constexpr float kFollowGap = 6.0f;  // from our root to the back of the car ahead, standing
+constexpr float kStopShort = 3.0f;  // from our root to a red barrier
+constexpr float kPassRoom = 45.0f;  // road before the next bend that a pass needs: it is over before the bend
+constexpr float kPassLook = 45.0f;  // the other lane is clear this far ahead, to pass
+constexpr float kPassedBy = 7.0f;   // the car passed is this far behind: back into our lane
+constexpr double kWaitBehind = 5;   // seconds stood behind a car before going round it
 
 Vec3 flat(Vec3 v) {
     v.y = 0;
@@ -104,6 +115,13 @@ void Autopilot::drive(World& world, const cmd::Drive& command) {
     reversingInto_ = nullptr;
     stalledSince_ = -1;
     backOffUntil_ = 0;
+    trafficKnown_ = false;
+    fromSet_ = false;
+    lastGoal_ = nullptr;
+    lane_ = 0;
+    passing_ = nullptr;
+    following_ = nullptr;
+    heldSince_ = -1;
     if (!on()) {
         world.input().setAxis("Vertical", 0);
         world.input().setAxis("Horizontal", 0);
@@ -175,13 +193,13 @@ Autopilot::Axes Autopilot::hold(float fwdSpeed) {
     return a;
 }
 
-Autopilot::Axes Autopilot::forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed,
-                                   bool inside) const {
+Autopilot::Axes Autopilot::forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside,
+                                   const std::optional<Vec3>& steerAt, float cap) const {
     if (goal.stopHere && inside) return hold(fwdSpeed);
     const Vec3 to = flat(goal.point - pos);
     const float d = glm::length(to);
-    const float err = wrap(yawOf(to) - yawOf(fwd));
-    float want = speed_;
+    const float err = wrap(yawOf(steerAt ? flat(*steerAt - pos) : to) - yawOf(fwd));
+    float want = std::min(speed_, cap);
     if (goal.stopHere) {
         want = std::min(want, std::max(kCreepSpeed, std::sqrt(2 * kDecel * std::max(d - 0.5f, 0.0f))));
     } else if (goal.after) {
@@ -192,6 +210,12 @@ Autopilot::Axes Autopilot::forward(const Goal& goal, const Vec3& pos, const Vec3
         want = std::min(want, std::sqrt(corner * corner + 2 * kDecel * std::max(d - 1.0f, 0.0f)));
     }
     if (std::abs(err) > kSlowForError) want = std::min(want, kSlowSpeed);
+    if (cap < 0.3f) {
+        // Held by the traffic: stand, wheels still turned the way we mean to go.
+        Axes a = hold(fwdSpeed);
+        a.horizontal = std::clamp(err / kFullLock, -1.0f, 1.0f);
+        return a;
+    }
     Axes a;
     a.vertical = std::clamp((want - fwdSpeed) * 0.5f, -1.0f, 1.0f);
     if (a.vertical < 0 && fwdSpeed < kStandSlack) a.vertical = 0;
@@ -234,6 +258,121 @@ Autopilot::Axes Autopilot::unstick(World& world, Axes wanted, float fwdSpeed) {
     return wanted;
 }
 
+Vec3 Autopilot::laneAim(const Goal& goal, const Vec3& pos) const {
+    // Into the bay down the middle; elsewhere on the line of our lane, a little ahead, up to the
+    // checkpoint (turning in early would cut the bend's inside corner).
+    const float lane = goal.stopHere ? 0.0f : lane_;
+    Vec3 dir = flat(goal.point - from_);
+    const float length = glm::length(dir);
+    if (length < 0.5f) return goal.point;
+    dir /= length;
+    // Out to pass over a shorter run, so that we are beside the car before we reach it.
+    const float ahead = passing_.get() ? kCarrot / 2 : kCarrot;
+    const float s = std::clamp(glm::dot(flat(pos - from_), dir) + ahead, 0.0f, length);
+    return from_ + dir * s + Vec3(dir.z, 0, -dir.x) * lane;
+}
+
+namespace {
+// A car coming toward us within 30 m, whichever stretch of road it is on (round the next bend
+// the other lane's line is not ours).
+bool oncomingNear(World& world, const Vec3& pos, const Vec3& dir, const GameObject* except) {
+    for (GameObject* o : world.findAllWithTag("traffic")) {
+        if (o == except) continue;
+        const Vec3 rel = flat(o->transform().position() - pos);
+        if (glm::length(rel) < 30.0f && glm::dot(rel, dir) > -3.0f && glm::dot(carVelocity(*o), rel) < -0.5f)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed,
+                         const Vec3& dir) {
+    const double now = world.time();
+    const float toGoal = glm::length(flat(goal.point - pos));
+    // A pass under way: back into our lane once the car is behind us; give it up when the other
+    // lane fills before we are by.
+    if (GameObject* car = passing_.get()) {
+        const float along = glm::dot(flat(car->transform().position() - pos), dir);
+        if (along < -kPassedBy) {
+            passing_ = nullptr;
+            lane_ = kOwnLane;
+        } else if (along > 4.0f &&
+                   !laneClear(world, pos, from_, dir, -5.5f, -1.0f, 2.0f, along + 15.0f, fwdSpeed, car)) {
+            // Still behind it: fall back in. Alongside, the pass is finished rather than cut into it.
+            passing_ = nullptr;
+            lane_ = kOwnLane;
+        }
+    } else {
+        passing_ = nullptr;
+        lane_ = goal.stopHere ? 0.0f : kOwnLane;
+    }
+    const float range = std::max(15.0f, fwdSpeed * fwdSpeed / (2 * kDecel) + kFollowGap + 6.0f);
+    std::optional<Ahead> ahead = lookAhead(world, pos, fwd, range);
+    // The car we follow stays ahead of us round a bend, where the rays along our heading lose
+    // it: without this the vehicle sped up and squeezed past it on the inside.
+    if (GameObject* car = following_.get(); car && (!ahead || ahead->car != car)) {
+        const Vec3 rel = flat(car->transform().position() - pos);
+        // Measured along the road, not our heading, which swings in the bend.
+        const float along = glm::dot(rel, dir), side = std::abs(glm::dot(rel, Vec3(dir.z, 0, -dir.x)));
+        if (along > 0 && side < 3.5f && glm::length(rel) < range + 2.5f) {
+            if (!ahead || glm::length(rel) - 2.5f < ahead->distance) {
+                Ahead a;
+                a.car = car;
+                a.distance = std::max(glm::length(rel) - 2.5f, 0.0f);
+                a.speed = glm::dot(carVelocity(*car), fwd);
+                ahead = a;
+            }
+        } else {
+            following_ = nullptr;
+        }
+    }
+    if (ahead && ahead->car && ahead->car != passing_.get()) following_ = ahead->car;
+    if (!ahead) {
+        heldSince_ = -1;
+        return 1e9f;
+    }
+    if (ahead->car && ahead->car == passing_.get()) return 1e9f;  // going round it
+    // A car in the other lane seen across a bend passes us by in its own lane; one parked at the
+    // kerb is not in our way either.
+    if (ahead->car) {
+        const Vec3 right(dir.z, 0, -dir.x);
+        const float side = glm::dot(flat(ahead->car->transform().position() - from_), right);
+        if (side < -1.2f || side > 2.8f) {
+            heldSince_ = -1;
+            return 1e9f;
+        }
+    }
+    if (ahead->signal) {
+        heldSince_ = -1;
+        return std::sqrt(2 * kDecel * std::max(ahead->distance - kStopShort, 0.0f));
+    }
+    const float theirs = std::max(ahead->speed, 0.0f);
+    const float room = std::max(ahead->distance - kFollowGap, 0.0f);
+    const float cap = std::sqrt(theirs * theirs + 2 * kDecel * room);
+    // Slower than we ride (or standing), with road enough before the bend and the other lane
+    // clear: go round it.
+    if (fwdSpeed < 0.5f && cap < 0.5f) {
+        if (heldSince_ < 0) heldSince_ = now;
+    } else {
+        heldSince_ = -1;
+    }
+    // Only a car going our way, or standing, is passed: one coming at us in our lane is waited for.
+    const bool slower = ahead->speed > -0.5f && ahead->speed < speed_ - 1.5f;
+    const bool waitedLong = heldSince_ >= 0 && now - heldSince_ > kWaitBehind;
+    if (ahead->car && !goal.stopHere && !passing_ && (slower || waitedLong) && ahead->distance < 25.0f &&
+        (toGoal > kPassRoom || waitedLong) &&
+        laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, kPassLook + ahead->distance, speed_, ahead->car) &&
+        !oncomingNear(world, pos, dir, ahead->car)) {
+        passing_ = ahead->car;
+        following_ = nullptr;
+        lane_ = kPassLane;
+        heldSince_ = -1;
+        return 1e9f;
+    }
+    return cap;
+}
+
 void Autopilot::steer(World& world) {
     if (!on()) return;
     Axes axes;
@@ -250,7 +389,28 @@ void Autopilot::steer(World& world) {
         } else {
             const bool inside = insideVolume(*goal->object, pos, goal->stopHere ? kStopMargin : 0.0f);
             if (inside && !goal->stopHere) reached_.push_back(goal->object);
-            if (!goal->reverse) {
+            // A new stretch begins where the last goal was, however it was passed (the game
+            // takes a checkpoint away as the vehicle enters it).
+            if (lastGoal_.get() != goal->object) {
+                if (fromSet_) from_ = lastGoalPoint_;
+                lastGoal_ = goal->object;
+            }
+            lastGoalPoint_ = goal->point;
+            if (!trafficKnown_) {
+                inTraffic_ = mode_ == cmd::Drive::Mode::Route && hasTraffic(world);
+                trafficKnown_ = true;
+                lane_ = inTraffic_ ? kOwnLane : 0.0f;
+            }
+            if (!fromSet_) {
+                from_ = pos;
+                fromSet_ = true;
+            }
+            if (!goal->reverse && inTraffic_) {
+                Vec3 dir = flat(goal->point - from_);
+                dir = glm::length(dir) > 0.5f ? glm::normalize(dir) : fwd;
+                const float cap = traffic(world, *goal, pos, fwd, fwdSpeed, dir);
+                axes = unstick(world, forward(*goal, pos, fwd, fwdSpeed, inside, laneAim(*goal, pos), cap), fwdSpeed);
+            } else if (!goal->reverse) {
                 axes = unstick(world, forward(*goal, pos, fwd, fwdSpeed, inside), fwdSpeed);
             } else {
                 // Line up in front of the bay, nose out (turning round if need be), then back in.

@@ -4,7 +4,9 @@
 // vehicle tagged "Player" drives itself the way a player's thumbs would: toward the target,
 // slowing for bends, braking to a stop inside the target's trigger volume and holding there.
 // The game's own types are reached through the registry by name, so the runner stays free of
-// game code.
+// game code. In a level with traffic, `drive route` rides as a careful player: in the right
+// half of the road, braking behind a slower car and passing it when the other lane is clear,
+// stopping short of a red barrier (AutopilotTraffic.h).
 #include <optional>
 #include <vector>
 
@@ -41,11 +43,11 @@ public:
     // Where the vehicle is headed this frame (for tests and messages).
     struct Goal {
         GameObject* object = nullptr;
-        Vec3 point{0, 0, 0};               // the trigger volume's centre, else the object's position
-        bool stopHere = true;              // a stop inside it; false for a route checkpoint on the way
-        bool reverse = false;              // a destination that is entered backwards
-        Vec3 reverseFacing{0, 0, 1};       // the heading the vehicle must hold when it backs in
-        std::optional<Vec3> after;         // the next point of a route, to slow down for the bend
+        Vec3 point{0, 0, 0};          // the trigger volume's centre, else the object's position
+        bool stopHere = true;         // a stop inside it; false for a route checkpoint on the way
+        bool reverse = false;         // a destination that is entered backwards
+        Vec3 reverseFacing{0, 0, 1};  // the heading the vehicle must hold when it backs in
+        std::optional<Vec3> after;    // the next point of a route, to slow down for the bend
     };
     std::optional<Goal> currentGoal(World& world);
 
@@ -57,20 +59,38 @@ private:
     struct Axes {
         float vertical = 0, horizontal = 0;
     };
-    Axes forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside) const;
+    // steerAt: the point to head for (the goal's point when none); cap: the most the traffic allows.
+    Axes forward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside,
+                 const std::optional<Vec3>& steerAt = std::nullopt, float cap = 1e9f) const;
     Axes backward(const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, bool inside) const;
     static Axes hold(float fwdSpeed);
     Axes unstick(World& world, Axes wanted, float fwdSpeed);
     bool reached(const GameObject& object) const;
+    // The speed the traffic ahead allows, choosing the lane (lane_) on the way; dir is the road's
+    // direction from from_ to the goal.
+    float traffic(World& world, const Goal& goal, const Vec3& pos, const Vec3& fwd, float fwdSpeed, const Vec3& dir);
+    // The point to steer at: a little ahead on the line of our lane.
+    Vec3 laneAim(const Goal& goal, const Vec3& pos) const;
 
     cmd::Drive::Mode mode_ = cmd::Drive::Mode::Off;
     Target target_;
     float speed_ = kCruiseSpeed;
     std::vector<Weak<GameObject>> reached_;  // route checkpoints the vehicle has been inside
-    Weak<GameObject> reversingInto_;          // the destination being backed into, once started
-    double stalledSince_ = -1;                // game time the vehicle got stuck; -1: moving
+    Weak<GameObject> reversingInto_;         // the destination being backed into, once started
+    double stalledSince_ = -1;               // game time the vehicle got stuck; -1: moving
     double backOffUntil_ = 0;
     float backOffSteer_ = 0;
+    // Riding in traffic.
+    bool inTraffic_ = false;
+    bool trafficKnown_ = false;
+    Vec3 from_{0, 0, 0};  // the road's middle where the current stretch began
+    bool fromSet_ = false;
+    Weak<GameObject> lastGoal_;  // the goal of the frame before, and where it was
+    Vec3 lastGoalPoint_{0, 0, 0};
+    float lane_ = 0;              // offset from the road's middle, to the right
+    Weak<GameObject> passing_;    // the car being overtaken
+    Weak<GameObject> following_;  // the car ahead we keep our distance from
+    double heldSince_ = -1;       // game time we came to a stand behind a car; -1: not held
 };
 
 }  // namespace pw::runner

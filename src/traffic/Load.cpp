@@ -43,8 +43,12 @@ void Load::Optimizer() {
         GameObject* car = weak.get();
         if (!car) continue;
         const bool near = glm::length(car->transform().position() - at) < distance;
-        if (GameObject* ai = car->findChild("AI")) ai->setActive(near);
-        if (Traffic* traffic = car->getComponent<Traffic>()) traffic->setEnabled(near);
+        Traffic* traffic = car->getComponent<Traffic>();
+        if (traffic) traffic->setEnabled(near);
+        // A car halted by its look-ahead keeps standing: its own count down starts it again.
+        // Switching its rig back on here made it creep into whatever it had stopped for.
+        const bool drive = near && (!traffic || traffic->isCarMoving);
+        if (GameObject* ai = car->findChild("AI")) ai->setActive(drive);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps only the traffic near the player running: once a second each car under AICarPerent
-// within `distance` of the player gets its Traffic component and its "AI" child switched on,
-// every other car gets them switched off.
+// within `distance` of the player gets its Traffic component switched on, and its "AI" child too
+// unless the car stands halted by its look-ahead; every other car gets them switched off.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -27,7 +27,8 @@ PW_REGISTER(Traffic) {
         .field("resetTime", &C::resetTime)
         .field("audSource", &C::audSource)
         .field("hornDelay", &C::hornDelay)
-        .field("isCarMoving", &C::isCarMoving);
+        .field("isCarMoving", &C::isCarMoving)
+        .field("restartWait", &C::restartWait);
 }
 
 namespace {
@@ -93,7 +94,7 @@ void Traffic::lookAhead() {
 void Traffic::stop(const char* line) {
     setActive(AI, false);
     if (line) Log::info(line, &gameObject());
-    tym = 10;
+    tym = restartWait;
     isCarMoving = false;
     if (!hornDelay) {
         if (AudioSource* a = audSource.get()) a->PlayOneShot(horn, 1.0f);

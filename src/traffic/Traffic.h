@@ -27,6 +27,9 @@ public:
     Weak<AudioSource> audSource;
     bool hornDelay = false;
     bool isCarMoving = true;
+    // Seconds clear before a halted car drives on. A car at a signal must get through in one
+    // green: a level whose phases are shorter than this sets it lower.
+    float restartWait = 10;
 
     static constexpr float kRayLength = 5;
 

@@ -1,5 +1,7 @@
 #include "traffic/carStopScript.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -7,6 +9,8 @@
 #include "platform/kits/aidriver/AntiRollBar.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/reflect/Registry.h"
 
 namespace pw {
@@ -26,9 +30,24 @@ void carStopScript::Start() {
     VelocityScript = gameObject().getComponent<AICarDriver>();
     WheelRollScript = gameObject().getComponent<AntiRollBar>();
     if (AICarDriver* d = VelocityScript.get()) temp = d->engineTorque;
+    // What kBrake on every wheel does to this car: the sensor has to see that far ahead.
+    const Rigidbody* body = gameObject().getComponentInParent<Rigidbody>();
+    float force = 0;
+    for (const WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true))
+        if (w->radius > 0) force += kBrake / w->radius;
+    if (body && body->mass > 0) braking_ = force / body->mass;
     layerGround = world()->layerFromName("Player");
     layerTraffic = world()->layerFromName("Traffic");
     InvokeRepeating("Sensor", 3, 0.1f);
+}
+
+float carStopScript::sensorRange(float speed) const {
+    speed = std::max(speed, 0.0f);
+    // Tyres that lock give less than the brakes ask for: count on 70 %, and on no more than 7 m/s^2.
+    const float decel = std::min(braking_ * 0.7f, 7.0f);
+    if (decel <= 0) return kRayLength;
+    constexpr float kPoll = 0.1f, kSpare = 4.0f;
+    return std::max(kRayLength, speed * kPoll + speed * speed / (2 * decel) + kSpare);
 }
 
 void carStopScript::Sensor() {
@@ -36,7 +55,11 @@ void carStopScript::Sensor() {
     const GameObject* point = raycastPoint.get();
     if (!point) return;
     const Transform& t = point->transform();
-    const auto hit = Physics::raycast(*world(), t.position(), t.forward(), kRayLength);
+    // The 15 m of old let a car at 11 m/s see a standing bike too late to stop before it.
+    float speed = 0;
+    if (const Rigidbody* body = gameObject().getComponentInParent<Rigidbody>())
+        speed = glm::dot(body->velocity(), t.forward());
+    const auto hit = Physics::raycast(*world(), t.position(), t.forward(), sensorRange(speed));
     const int layer = hit && hit->gameObject() ? hit->gameObject()->layer() : -1;
     const bool ahead = layer >= 0 && (layer == layerGround || layer == layerTraffic);
     if (ahead) Log::info("Player", &gameObject());
@@ -51,6 +74,8 @@ void carStopScript::OnCollisionEnter(const Collision& c) {
     // For good: nothing turns them back on, and the sensor's writes no longer matter.
     if (AICarDriver* d = VelocityScript.get()) d->setEnabled(false);
     if (AntiRollBar* a = WheelRollScript.get()) a->setEnabled(false);
+    // A car has a bar per axle: one left on would hold the car up on one end only.
+    for (AntiRollBar* a : gameObject().getComponents<AntiRollBar>()) a->setEnabled(false);
 }
 
 }  // namespace pw

@@ -1,7 +1,8 @@
 #pragma once
 // Stop sensor of a car driven by the AI car driver: ten times a second it brakes the car while
 // the player or another traffic car is ahead, and releases it again; a ram by the player shuts
-// the driver and its anti-roll companion off for good.
+// the driver and its anti-roll companions off for good. At speed the sensor looks as far as the
+// car needs to pull up, never less than kRayLength.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -24,10 +25,17 @@ public:
     static constexpr float kRayLength = 15;
     static constexpr float kBrake = 500;
 
+    // How far ahead the sensor looks at this speed (m/s): the stopping distance under kBrake,
+    // the ground covered between two tests and a car's length to spare, at least kRayLength.
+    float sensorRange(float speed) const;
+
     void Start() override;
     void OnCollisionEnter(const Collision& c) override;
 
     void Sensor();
+
+private:
+    float braking_ = 0;  // m/s^2 that kBrake gives this car; 0 until its body and wheels are known
 };
 
 }  // namespace pw

@@ -19,14 +19,15 @@ namespace {
 
 // The traffic that parkway-levelgen places in a shipped level, ridden through by the runner's
 // autopilot on the slowest and the fastest bike: every oncoming car drives toward the player and passes it in
-// its own lane, the parked cars stay where they stand, and the ride ends in a level clear
-// without a crash.
+// its own lane, the parked cars stay where they stand, the slow cars ahead in the player's lane
+// are caught up with and passed, and the ride ends in a level clear without a crash.
 struct Watched {
     Vec3 start{0};
     float travelled = 0;        // from where it stood at the start, at the most
     float gap = 1e9f;           // between the player and the car's footprint, at the least
     Vec3 gapAt{0};              // where the player was then
     bool passedPlayer = false;  // it came within 12 m of the player
+    bool behindPlayer = false;  // the player got 5 m ahead of it (a car ahead of him, passed)
 };
 
 class GeneratedTraffic : public testing::TestWithParam<std::tuple<int, int>> {};
@@ -42,7 +43,7 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
     o.seed = 1;
     std::ostringstream err;
     Runner runner(o, err);
-    std::map<std::string, Watched> oncoming, parked;
+    std::map<std::string, Watched> oncoming, parked, ahead;
     bool cleared = false, lost = false;
     int crashes = 0;
     auto watch = [](World& w, const char* group, std::map<std::string, Watched>& cars, const GameObject* player) {
@@ -55,6 +56,7 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
             if (player) {
                 const Vec3 p = player->transform().position();
                 if (glm::length(Vec3(at.x - p.x, 0, at.z - p.z)) < 12) c.passedPlayer = true;
+                if (car->transform().inverseTransformPoint(p).z > 5 && c.passedPlayer) c.behindPlayer = true;
                 // The car's footprint is 1.8 x 4 (prefabs/traffic-path-car.json).
                 const Vec3 local = car->transform().inverseTransformPoint(p);
                 const float dx = std::max(0.0f, std::abs(local.x) - 0.9f),
@@ -73,6 +75,7 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         const GameObject* player = level->currentState == GameState::isGamePlay ? w.findWithTag("Player") : nullptr;
         watch(w, "OncomingCars", oncoming, player);
         watch(w, "ParkedCars", parked, player);
+        watch(w, "AheadCars", ahead, player);
         crashes = std::max(crashes, MotorbikeRider::crashesCount(w));
         if (level->currentState == GameState::isGameOver) lost = true;
         if (level->currentState == GameState::isLevelClear) {
@@ -93,6 +96,15 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         EXPECT_TRUE(c.passedPlayer) << "it never met the player";
         // A car that keeps its lane passes a bike in the middle of the road with room to spare.
         EXPECT_GT(c.gap, 1.0) << "it came into the player's path";
+    }
+    for (const auto& [name, c] : ahead) {
+        SCOPED_TRACE(name);
+        std::printf("level %d, bike %d, %s: drove %.0f m, %.2f m from the player at (%.0f, %.0f)\n", index, bike,
+                    name.c_str(), c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
+        EXPECT_GT(c.travelled, 20) << "it did not drive";
+        EXPECT_TRUE(c.behindPlayer) << "the player never passed it";
+        // Passed with room: the player goes round it, never through it.
+        EXPECT_GT(c.gap, 0.5) << "the player ran into it";
     }
     for (const auto& [name, c] : parked) {
         SCOPED_TRACE(name);

@@ -46,12 +46,15 @@ struct LevelRun {
     int vehicle;
     bool pro = false;    // pro mode: the fences stand and touching one loses
     bool truck = false;  // a truck level: its own controller, the engine button, the clock
+    int speed = 0;       // the autopilot's cruise speed; 0: its default (8)
 };
 
 std::string nameOf(const testing::TestParamInfo<LevelRun>& info) {
     const std::string level = "Level" + std::to_string(info.param.index);
     if (info.param.truck) return level + "Truck" + (info.param.pro ? "Pro" : "");
-    return level + (info.param.vehicle == kPlayerCar ? "Car" : "Bike") + std::to_string(info.param.vehicle);
+    const std::string name =
+        level + (info.param.vehicle == kPlayerCar ? "Car" : "Bike") + std::to_string(info.param.vehicle);
+    return info.param.speed ? name + "At" + std::to_string(info.param.speed) : name;
 }
 
 class LevelsWinnable : public testing::TestWithParam<LevelRun> {};
@@ -70,8 +73,9 @@ TEST_P(LevelsWinnable, TheAutopilotClearsTheLevel) {
     if (run.truck) script << "call @BackupGameControllerScript skipCutScene\nframes 2\n";
     script << "click Level/Canvas/ControlDialogue/ButtonsButton\nframes 2\n";
     if (run.truck) script << "click Level/Canvas/DrivingControls/EngineButton\nframes 1\n";
-    script << "drive route\n"
-           << "seconds 240\n";
+    script << "drive route";
+    if (run.speed) script << " " << run.speed;
+    script << "\nseconds 240\n";
 
     RunOptions o;
     o.content = PARKWAY_CONTENT_DIR;
@@ -132,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(Career, LevelsWinnable,
                                          LevelRun{3, 7}, LevelRun{6, 0}, LevelRun{6, 7}, LevelRun{6, kPlayerCar},
                                          LevelRun{8, 0}, LevelRun{8, 7},
                                          LevelRun{10, 0}, LevelRun{10, 7}),
+                         nameOf);
+
+// The traffic levels once more, ridden faster (11 against 8) on the fastest bike: the autopilot
+// then catches up with more cars and meets the oncoming ones at other places.
+INSTANTIATE_TEST_SUITE_P(TrafficFaster, LevelsWinnable,
+                         testing::Values(LevelRun{8, 7, false, false, 11}, LevelRun{10, 7, false, false, 11},
+                                         LevelRun{11, 7, false, false, 11}, LevelRun{14, 7, false, false, 11},
+                                         LevelRun{15, 7, false, false, 11}, LevelRun{16, 7, false, false, 11},
+                                         LevelRun{17, 7, false, false, 11}, LevelRun{18, 7, false, false, 11},
+                                         LevelRun{19, 7, false, false, 11}, LevelRun{20, 7, false, false, 11},
+                                         LevelRun{21, 7, true, false, 11}, LevelRun{22, 7, false, false, 11},
+                                         LevelRun{23, 7, false, false, 11}, LevelRun{24, 7, false, false, 11},
+                                         LevelRun{25, 7, false, false, 11}),
                          nameOf);
 
 // Truck levels spawn their own truck whatever the menu chose. In pro mode their fences stand

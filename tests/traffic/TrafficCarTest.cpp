@@ -166,6 +166,28 @@ TEST_F(TrafficCarTest, LoadSwitchesCarsByDistanceAtWholeSecondPasses) {
     EXPECT_TRUE(edgeCar.getComponent<Traffic>()->enabled());
 }
 
+// A car that stopped for the player stays stopped under Load while the player stands there: the
+// passes switch its look-ahead on, not its rig, so it does not creep up and push the player.
+TEST_F(TrafficCarTest, LoadLeavesACarHaltedForThePlayerStanding) {
+    GameObject& group = object("Cars", {0, 0, 0});
+    Car c = car();
+    c.root->setParent(&group);
+    GameObject& player = boxObject("Player", {0, 0.5f, 2.5f + 2}, {1, 1, 1});
+    player.setTag("Player");
+    auto& load = object("Loader", {0, 0, 0}).addComponent<Load>();
+    load.AICarPerent = &group;
+    load.distance = 50;
+    for (int i = 0; i < 100; ++i) {  // 20 s, twenty passes
+        run(0.2f);
+        ASSERT_FALSE(c.ai->activeSelf()) << "at " << world.time() << " s";
+    }
+    EXPECT_TRUE(c.traffic->enabled());
+    // Once the player has gone, the car's own 10 s count down starts it again.
+    player.setActive(false);
+    run(10.5f);
+    EXPECT_TRUE(c.ai->activeSelf());
+}
+
 // An open route (loop off) ends with the car pulled up at its last point, as generated traffic
 // needs at the end of its lane; a looped one drives on to the first point again.
 TEST_F(TrafficCarTest, AnOpenRouteEndsWithTheCarStandingAtItsLastPoint) {

@@ -21,7 +21,9 @@ protected:
     void run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) world.step(kFrame);
     }
-    void SetUp() override { world.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"}); }
+    void SetUp() override {
+        world.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+    }
 
     // A 1200 kg box car on four wheels with the AI driver, facing +Z.
     GameObject& wheeledCar(const Vec3& at) {
@@ -35,9 +37,12 @@ protected:
                 GameObject& o = object("Wheel", {x, -0.3f, z}, &car);
                 w[i++] = &o.addComponent<WheelCollider>();
             }
-        auto& bar = car.addComponent<AntiRollBar>();
-        bar.wheelL = w[0];
-        bar.wheelR = w[2];
+        auto& front = car.addComponent<AntiRollBar>();
+        front.wheelL = w[0];
+        front.wheelR = w[2];
+        auto& rear = car.addComponent<AntiRollBar>();
+        rear.wheelL = w[1];
+        rear.wheelR = w[3];
         car.addComponent<AICarDriver>();
         return car;
     }
@@ -107,9 +112,34 @@ TEST_F(TrafficDriversTest, RamByThePlayerShutsTheDriverOffForGood) {
     run(2);
     auto* driver = car.getComponent<AICarDriver>();
     EXPECT_FALSE(driver->enabled());
-    EXPECT_FALSE(car.getComponent<AntiRollBar>()->enabled());
+    ASSERT_EQ(car.getComponents<AntiRollBar>().size(), 2u);
+    for (AntiRollBar* bar : car.getComponents<AntiRollBar>()) EXPECT_FALSE(bar->enabled());
     run(3);
     EXPECT_FALSE(driver->enabled());
+}
+
+// At its top speed a car needs more than 15 m to stop under the sensor's brake: it looks as far
+// ahead as that takes, and pulls up short of a bike standing in its lane.
+TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfAPlayerStandingInTheLane) {
+    ground(400);
+    GameObject& route = object("Route", {0, 0, 0});
+    object("P0", {0, 0, 300}, &route);
+    GameObject& car = wheeledCar({0, 1.2f, 0});
+    auto* driver = car.getComponent<AICarDriver>();
+    driver->waypointContainer = &route;
+    driver->maxSpeed = 11;
+    GameObject& point = object("Sensor", {0, 0, 1.9f}, &car);
+    car.addComponent<carStopScript>().raycastPoint = &point;
+    GameObject& player = boxObject("Player", {0, 1, 160}, {0.8f, 1.5f, 2});
+    player.setTag("Player");
+    player.setLayer(8);
+    run(12);  // up to speed well before it meets the player
+    ASSERT_GT(glm::dot(car.getComponent<Rigidbody>()->velocity(), Vec3(0, 0, 1)), 10);
+    run(10);
+    EXPECT_TRUE(driver->enabled()) << "the car ran into the player";
+    const float gap = player.transform().position().z - 1 - (car.transform().position().z + 2);
+    EXPECT_GT(gap, 0.5f);
+    EXPECT_LT(glm::length(car.getComponent<Rigidbody>()->velocity()), 0.3f);
 }
 
 class NavigationTest : public TrafficDriversTest {

@@ -38,7 +38,7 @@ constexpr const char* kSetup =
 // stays on screen, held by the simulated network, a few hundred bytes a lap).
 constexpr const char* kLoop =
     "drive route\n"
-    "seconds 60\n"
+    "seconds 80\n"
     "drive off\n"
     "ad finish skipped\n"
     "call @GameControllerScript gotolevel5 8\n"
