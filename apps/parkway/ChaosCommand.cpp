@@ -115,7 +115,11 @@ std::vector<ChaosResult> runChaos(const ChaosOptions& options, std::ostream& out
             const Played p = play(options, script, &recording);
             r.frames = p.frames;
             r.broke = p.broke;
-            if (!p.broke && p.status != kPassed) r.error = p.errors.empty() ? "the run failed" : p.errors;
+            if (!p.broke && p.status != kPassed) {
+                // The runner's message, one line: it ends in a line break.
+                r.error = p.errors.substr(0, p.errors.find('\n'));
+                if (r.error.empty()) r.error = "the run failed";
+            }
             if (!r.failed()) {
                 out << name << ": every rule held, " << r.frames << " frames\n";
                 results.push_back(r);
@@ -126,7 +130,7 @@ std::vector<ChaosResult> runChaos(const ChaosOptions& options, std::ostream& out
             std::string text = "# parkway chaos, " + name + ": ";
             text += r.broke ? "rule " + r.broke->rule + " broke at frame " + std::to_string(r.broke->frame) + ": " +
                                   printable(r.broke->message)
-                            : printable(r.error.substr(0, r.error.find('\n')));
+                            : printable(r.error);
             text += "\n# Replays with parkway run FILE --content " + options.content.string() + "\n";
             text += recording.str();
             if (r.broke) text += "expect rules held\n";
@@ -152,7 +156,7 @@ std::vector<ChaosResult> runChaos(const ChaosOptions& options, std::ostream& out
                 out << "rule " << r.broke->rule << " broke at frame " << r.broke->frame << ": "
                     << printable(r.broke->message) << "\n";
             else
-                out << printable(r.error);
+                out << printable(r.error) << "\n";
             if (!r.written.empty())
                 out << "  wrote " << r.written.string()
                     << (r.broke ? (r.reproduced ? " (its replay fails the same way)"

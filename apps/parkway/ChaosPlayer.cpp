@@ -68,6 +68,7 @@ std::vector<std::string> ChaosPlayer::before(World& world) {
     if (frame_ >= until_) begin(world, lines);
     ++frame_;
     if (background_) return lines;
+    if (riding_ && act_ == Act::Stand && frame_ > braking_) riding_ = false;
     if (riding_)
         autopilot_.steer(world);
     else
@@ -144,9 +145,18 @@ void ChaosPlayer::begin(World& world, std::vector<std::string>& lines) {
             horizontal_ = kSteer[below(kSteer.size())];
             frames = 60 + below(360);
             break;
-        case Act::Stand:
-            frames = 60 + below(540);
+        case Act::Stand: {
+            // Brake to a stop (the autopilot does that for a goal that names nothing), then
+            // hands off and wait there, wherever that is.
+            cmd::Drive d;
+            d.mode = cmd::Drive::Mode::Target;
+            d.target = parseTarget("#chaos-stands-here");
+            autopilot_.drive(world, d);
+            riding_ = true;
+            frames = 120 + below(540);
+            braking_ = frame_ + 90;
             break;
+        }
         case Act::Reverse:
             vertical_ = -1;
             horizontal_ = kSteer[below(kSteer.size())];

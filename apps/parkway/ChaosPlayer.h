@@ -59,6 +59,7 @@ private:
     Autopilot autopilot_;
     bool riding_ = false;
     bool watchingAd_ = false;
+    uint64_t braking_ = 0;  // a stand brakes until this frame, then lets go
 };
 
 }  // namespace pw::runner
