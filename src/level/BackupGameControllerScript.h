@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "level/ProgressRaise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Weak.h"
 #include "platform/reflect/Assets.h"
@@ -159,13 +158,12 @@ private:
     void loadScene(int32_t buildIndex);
     void setVolume(float volume);
     void showScore(Text* text) const;
-    // Lost or leaving: no later clear or game over changes the outcome.
+    // Cleared, lost or leaving: one attempt has one outcome, and nothing later changes it.
     bool outcomeSettled() const;
 
     int32_t typeOfControl_ = kButtons;
     RoutineId progressRoutine_ = 0;
     ClipRef tempClip_;
-    ProgressRaise progressRaise_;
 };
 
 }  // namespace pw

@@ -60,12 +60,13 @@ void BackupGameControllerScript::UpdateTime() {
 // ---- outcome
 
 bool BackupGameControllerScript::outcomeSettled() const {
-    return currentState == GameState::isGameOver || currentState == GameState::isLoading;
+    return currentState == GameState::isLevelClear || currentState == GameState::isGameOver ||
+           currentState == GameState::isLoading;
 }
 
 void BackupGameControllerScript::LevelClear() {
     // A lost level stays lost, also with the truck (or the rig that lost its load) standing in
-    // the bay; and a scene change asked for cannot be undone.
+    // the bay; a clear is raised and paid once; and a scene change asked for cannot be undone.
     if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
     const int32_t scene = SceneLoading::current(*world());
@@ -92,19 +93,14 @@ void BackupGameControllerScript::LevelClear() {
     }
     const int32_t mode = prefs.getInt(PrefKeys::kMode);
     if (mode == 0 || mode == 1)
-        progressRaise_.raise(prefs, mode == 0 ? PrefKeys::kLevelsClearedAmature : PrefKeys::kLevelsClearedPro, scene,
-                             std::nullopt);
+        PrefKeys::raiseLevelProgress(prefs, mode == 0 ? PrefKeys::kLevelsClearedAmature : PrefKeys::kLevelsClearedPro,
+                                     scene, std::nullopt);
     Invoke("clearScreen", kClearScreenDelay);
     showAll(controls, false);
     showSteering(false);
 }
 
 void BackupGameControllerScript::clearScreen() {
-    // A level lost in the 3 s after its clear stays lost: no pay, and the game-over dialog stays.
-    if (currentState == GameState::isGameOver) {
-        setActive(winningText, false);
-        return;
-    }
     PrefStore& prefs = world()->prefs();
     const int32_t scene = SceneLoading::current(*world());
     if (scene != BuildIndex::kFirstLevel) Log::info("in Ad area clear level ", &gameObject());
@@ -120,10 +116,10 @@ void BackupGameControllerScript::clearScreen() {
 }
 
 void BackupGameControllerScript::gameOver() {
+    // A cleared level stays cleared: the rig losing its load or the clock running out under the
+    // banner must not take back a clear the player has seen, and is paid for.
     if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
-    // Lost under the level-clear banner: the clear opens no level either.
-    if (currentState == GameState::isLevelClear) progressRaise_.undo(prefs);
     if (SceneLoading::current(*world()) != BuildIndex::kFirstLevel) {
         Log::info("in Ad area Game Over", &gameObject());
         prefs.setInt(PrefKeys::kOldGameOver, 1);

@@ -69,6 +69,7 @@ PW_REGISTER(GameControllerScript) {
         .field("backgroundmusicsstop", &G::backgroundmusicsstop)
         .field("winningSound", &G::winningSound)
         .field("winningText", &G::winningText)
+        .field("nextLevelButton", &G::nextLevelButton)
         .field("levelClearScore", &G::levelClearScore)
         .field("bundleID", &G::bundleID)
         .field("text1", &G::text1)
@@ -288,6 +289,10 @@ void GameControllerScript::pauseElements(int32_t action) {
 }
 
 void GameControllerScript::levelClearMenu(int32_t action) {
+    // After the last level there is none to go on to: next leads home instead of to a load that
+    // fails and leaves the player on the loading screen.
+    if (action == 2 && !SceneLoading::hasScene(*world(), BuildIndex::next(SceneLoading::current(*world()))))
+        action = 0;
     switch (action) {
         case 2:
         case 1:

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "level/ProgressRaise.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Weak.h"
@@ -45,6 +44,8 @@ public:
 
     Weak<GameObject> objectiveDialogue, controlDialogue, gameplayDialogue, pauseDialogue, levelClearDialogue,
         gameOverDialogue, loadingDialogue;
+    // The level-clear dialog's next-level button: hidden at a clear of the last level.
+    Weak<GameObject> nextLevelButton;
 
     // The spawned vehicle's light component; empty until a vehicle with one is spawned.
     Weak<LightController> playerLights;
@@ -184,13 +185,12 @@ private:
     void setVolume(float volume);
     void updateDashboard();
     void applyInputMode();
-    // Lost or leaving: no later clear or game over changes the outcome.
+    // Cleared, lost or leaving: one attempt has one outcome, and nothing later changes it.
     bool outcomeSettled() const;
 
     int32_t typeOfControl_ = kButtons;
     RoutineId progressRoutine_ = 0;
     ClipRef tempClip;  // bgMusic's clip at the start; empty when sound is off
-    ProgressRaise progressRaise_;
 };
 
 }  // namespace pw

@@ -48,12 +48,14 @@ void GameControllerScript::UpdateTime() {
 // ---- outcome
 
 bool GameControllerScript::outcomeSettled() const {
-    return currentState == GameState::isGameOver || currentState == GameState::isLoading;
+    return currentState == GameState::isLevelClear || currentState == GameState::isGameOver ||
+           currentState == GameState::isLoading;
 }
 
 void GameControllerScript::LevelClear() {
     // A lost level stays lost, also when the vehicle still stands in the bay and game time runs
-    // again (an app switch, Delay); and a scene change asked for cannot be undone.
+    // again (an app switch, Delay); a clear is raised and paid once, also with two destinations;
+    // and a scene change asked for cannot be undone.
     if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
     setActive(backgroundmusicsstop, false);
@@ -64,9 +66,12 @@ void GameControllerScript::LevelClear() {
             music->Play();
         }
     setActive(winningText, true);
+    // The last level offers no next one: replay and menu remain.
+    if (!SceneLoading::hasScene(*world(), BuildIndex::next(SceneLoading::current(*world()))))
+        setActive(nextLevelButton, false);
     ToggleControlElements(false);
-    progressRaise_.raise(prefs, PrefKeys::kLevelsClearedAmature, SceneLoading::current(*world()),
-                         PrefKeys::kCareerLevelCap);
+    PrefKeys::raiseLevelProgress(prefs, PrefKeys::kLevelsClearedAmature, SceneLoading::current(*world()),
+                                 PrefKeys::kCareerLevelCap);
     currentState = GameState::isLevelClear;
     prefs.setInt(PrefKeys::kLevelClearAd, 1);
     Invoke("clearScreen", kClearScreenDelay);
@@ -74,12 +79,6 @@ void GameControllerScript::LevelClear() {
 
 void GameControllerScript::clearScreen() {
     PrefStore& prefs = world()->prefs();
-    // A level lost before this screen came up stays lost, also when game time runs again under
-    // the game-over dialog (an app switch, Delay): no bonus, and that dialog stays.
-    if (currentState == GameState::isGameOver) {
-        setActive(winningText, false);
-        return;
-    }
     // A scene change chosen on the dialog before this screen came up stands: the bonus is still
     // paid, but the level-clear dialog must not come back over the loading screen.
     if (currentState != GameState::isLoading) currentState = GameState::isLevelClear;
@@ -90,10 +89,10 @@ void GameControllerScript::clearScreen() {
 }
 
 void GameControllerScript::gameOver() {
+    // A cleared level stays cleared: a crash or a fall under the banner or the dialog must not
+    // take back a clear the player has seen, and is paid for.
     if (outcomeSettled()) return;
     PrefStore& prefs = world()->prefs();
-    // Lost under the level-clear dialog: the clear opens no level either.
-    if (currentState == GameState::isLevelClear) progressRaise_.undo(prefs);
     prefs.setInt(PrefKeys::kGameOverAd, 1);
     prefs.setInt(PrefKeys::kOldGameOver, 1);
     currentState = GameState::isGameOver;
@@ -107,8 +106,7 @@ void GameControllerScript::gameOver() {
 void GameControllerScript::crashAllowanceSpent() {
     // The kit no longer puts the bike back: without an end here the rider would lie braked for
     // good with only the pause dialog leading out.
-    if (currentState == GameState::isLevelClear) return;  // it crashed under the dialog
-    gameOver();
+    gameOver();  // nothing once cleared: it crashed under the dialog
 }
 
 // ---- buttons

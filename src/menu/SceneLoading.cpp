@@ -15,6 +15,12 @@ int32_t SceneLoading::current(const World& world) {
     return world.activeScene();
 }
 
+bool SceneLoading::hasScene(const World& world, int32_t buildIndex) {
+    const SceneManager* scenes = world.findSystem<SceneManager>();
+    if (!scenes || !scenes->project()) return true;
+    return scenes->hasBuildIndex(buildIndex);
+}
+
 SceneLoading::Step SceneLoading::advance(float counter, bool done) {
     if (done) return {100.0f, true};
     if (counter < 60.0f)

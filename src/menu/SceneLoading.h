@@ -17,6 +17,9 @@ public:
     static std::shared_ptr<LoadOperation> load(World& world, int32_t buildIndex);
     // Build index of the running scene.
     static int32_t current(const World& world);
+    // Whether the build list holds a scene at `buildIndex`; true when the world has no project
+    // to ask (a bare test world), so nothing is taken away there.
+    static bool hasScene(const World& world, int32_t buildIndex);
 
     struct Step {
         float counter;

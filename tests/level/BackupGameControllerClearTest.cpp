@@ -1,5 +1,5 @@
 // The truck levels' controller at a level clear on a small world: the last levels offer no next
-// level, and a loss within the 3 s before the clear screen pays nothing.
+// level, and a loss after the clear, under the banner or the dialog, takes nothing back.
 #include <gtest/gtest.h>
 
 #include "level/BackupGameControllerScript.h"
@@ -57,19 +57,26 @@ TEST(BackupLevelClear, FromSceneFifteenTheReplayButtonStandsAlone) {
     }
 }
 
-TEST(BackupLevelClear, ALossBeforeTheClearScreenPaysNothing) {
-    BackupRig rig(5);
-    rig.world.prefs().setInt("Score", 900);
-    rig.gc->presentLevelTimer = 100;
-    rig.run(0.1f);
-    rig.gc->LevelClear();
-    rig.run(1);
-    rig.gc->gameOver();
-    rig.run(2.5f);
-    EXPECT_EQ(rig.gc->currentState, BackupGameState::isGameOver);
-    EXPECT_EQ(rig.world.prefs().getInt("Cash"), 900);
-    EXPECT_TRUE(rig.overDialog->activeSelf());
-    EXPECT_FALSE(rig.clearDialog->activeSelf());
+TEST(BackupLevelClear, ALossAfterTheClearTakesNothingBack) {
+    // The clock running out or the load falling off, 1 s into the banner or under the dialog:
+    // the clear stands, its raise and its pay once, and no game-over dialog comes up.
+    for (const float when : {1.0f, 3.5f}) {
+        BackupRig rig(5);
+        rig.world.prefs().setInt("mode", 1);
+        rig.world.prefs().setInt("Score", 900);
+        rig.gc->presentLevelTimer = 75;
+        rig.run(0.1f);
+        rig.gc->LevelClear();
+        rig.run(when);
+        rig.gc->gameOver();
+        rig.gc->LevelClear();  // the truck still in the bay: a second clear pays nothing more
+        rig.run(4.0f);
+        EXPECT_EQ(rig.gc->currentState, BackupGameState::isLevelClear) << when;
+        EXPECT_EQ(rig.world.prefs().getInt("Cash"), 1000 + 500 + 750 + 100) << when;
+        EXPECT_EQ(rig.world.prefs().getInt("LevelsClearedPro"), 6) << when;
+        EXPECT_FALSE(rig.overDialog->activeSelf()) << when;
+        EXPECT_TRUE(rig.clearDialog->activeSelf()) << when;
+    }
 }
 
 TEST(BackupLevelClear, ALostLevelStaysLost) {
@@ -88,13 +95,6 @@ TEST(BackupLevelClear, ALostLevelStaysLost) {
         EXPECT_FALSE(rig.world.prefs().hasKey("LevelsClearedPro")) << mode;
         EXPECT_FALSE(rig.clearDialog->activeSelf()) << mode;
     }
-    // Cleared, then lost under the banner: the raise is taken back.
-    BackupRig rig(5);
-    rig.world.prefs().setInt("mode", 1);
-    rig.gc->LevelClear();
-    EXPECT_EQ(rig.world.prefs().getInt("LevelsClearedPro"), 6);
-    rig.gc->gameOver();
-    EXPECT_FALSE(rig.world.prefs().hasKey("LevelsClearedPro"));
 }
 
 TEST(BackupLevelClear, TheClearScreenPaysTheBonusThreeSecondsLater) {

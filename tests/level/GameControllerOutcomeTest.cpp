@@ -153,36 +153,29 @@ TEST(LevelGameOver, KeepsThePenaltiesStopsTimeAndSilencesTheMusic) {
     EXPECT_FALSE(rig.common->activeSelf());
 }
 
-TEST(LevelGameOver, SoonAfterAClearTheBonusNeverComes) {
-    OutcomeRig rig;
-    rig.world.prefs().setInt("Cash", 1000);
-    rig.start();
-    rig.gc->LevelClear();
-    rig.run(1.0f);
-    rig.gc->gameOver();
-    rig.run(5.0f);
-    EXPECT_EQ(rig.gc->currentState, S::isGameOver);
-    EXPECT_EQ(rig.pref("Cash"), 1000);
-    // Nor when game time runs again under the game-over dialog: after an app switch, or Delay.
-    rig.world.setBackground(true);
-    rig.world.step(OutcomeRig::kFrame);
-    rig.world.setBackground(false);
-    rig.run(1.0f);
-    rig.gc->Delay();
-    rig.run(1.0f);
-    EXPECT_EQ(rig.gc->currentState, S::isGameOver);
-    EXPECT_EQ(rig.pref("Cash"), 1000);
-    EXPECT_TRUE(rig.over->activeSelf());
-    EXPECT_FALSE(rig.winning->activeSelf());  // the success banner still goes
-    // After the bonus, a game over takes the cash back to the score.
-    OutcomeRig late;
-    late.world.prefs().setInt("Cash", 1000);
-    late.start();
-    late.gc->LevelClear();
-    late.run(2.0f);
-    EXPECT_EQ(late.pref("Cash"), 6000);
-    late.gc->gameOver();
-    EXPECT_EQ(late.pref("Cash"), 1000);
+TEST(LevelGameOver, AfterAClearChangesNothing) {
+    // A crash or a fall under the banner (1 s in) or under the dialog (after the bonus): the
+    // clear stands, paid once, and no game-over dialog comes up.
+    for (const float when : {1.0f, 2.5f}) {
+        OutcomeRig rig;
+        rig.world.prefs().setInt("Cash", 1000);
+        rig.world.prefs().setInt("LevelsClearedAmature", 2);
+        rig.start(2);
+        rig.drive();
+        rig.world.prefs().setInt("Score", 500);
+        rig.gc->LevelClear();
+        rig.run(when);
+        rig.gc->gameOver();
+        rig.run(5.0f);
+        EXPECT_EQ(rig.gc->currentState, S::isLevelClear) << when;
+        EXPECT_EQ(rig.pref("Cash"), 6000) << when;
+        EXPECT_EQ(rig.pref("LevelsClearedAmature"), 3) << when;
+        EXPECT_EQ(rig.pref("Adsss_GameOver_Ad"), 0) << when;
+        EXPECT_EQ(rig.pref("adss_gameover"), 0) << when;
+        EXPECT_FLOAT_EQ(rig.world.timeScale(), 1.0f) << when;
+        EXPECT_FALSE(rig.over->activeSelf()) << when;
+        EXPECT_FALSE(rig.winning->activeSelf()) << when;
+    }
 }
 
 TEST(LevelOutcome, OneAttemptHasOneOutcome) {
@@ -203,19 +196,20 @@ TEST(LevelOutcome, OneAttemptHasOneOutcome) {
     EXPECT_EQ(lost.pref("Adsss_LevelClear_Ad"), 0);
     EXPECT_FALSE(lost.winning->activeSelf());
     EXPECT_TRUE(lost.over->activeSelf());
-    // Cleared first: a game over under the dialog takes back the progress the clear raised,
-    // and an absent key stays absent.
-    for (const std::optional<int32_t> before : {std::optional<int32_t>(2), std::optional<int32_t>()}) {
-        OutcomeRig rig;
-        rig.start(2);
-        if (before) rig.world.prefs().setInt("LevelsClearedAmature", *before);
-        rig.gc->LevelClear();
-        rig.gc->LevelClear();  // a second destination of the same attempt
-        EXPECT_EQ(rig.pref("LevelsClearedAmature"), 3);
-        rig.gc->gameOver();
-        EXPECT_EQ(rig.world.prefs().hasKey("LevelsClearedAmature"), before.has_value());
-        EXPECT_EQ(rig.pref("LevelsClearedAmature"), before.value_or(0));
-    }
+    // Cleared first: a second destination and a game over under the banner change nothing;
+    // the clear is raised and paid once.
+    OutcomeRig cleared;
+    cleared.world.prefs().setInt("Cash", 1000);
+    cleared.start(2);
+    cleared.gc->LevelClear();
+    cleared.run(0.5f);
+    cleared.gc->LevelClear();  // a second destination of the same attempt
+    cleared.gc->gameOver();
+    cleared.run(4.0f);
+    EXPECT_EQ(cleared.gc->currentState, S::isLevelClear);
+    EXPECT_EQ(cleared.pref("LevelsClearedAmature"), 3);
+    EXPECT_EQ(cleared.pref("Cash"), 6000);
+    EXPECT_FALSE(cleared.over->activeSelf());
     // Leaving: once a scene change is asked for, neither outcome comes any more.
     OutcomeRig leaving;
     leaving.world.prefs().setInt("Cash", 1000);
