@@ -343,6 +343,12 @@ TEST_F(ShippedLayout, EveryLevelDialogAndHud) {
                             if (zone->name() != "Hints")
                                 for (GameObject* c : zone->children()) c->setActive(false);
                         }
+                        // The cut scene's overlay comes up over hints a rider has not closed.
+                        if (GameObject* side = w.find("TutorialCanvas/SidePanel", true)) {
+                            side->setActive(true);
+                            sweep.check(w, name + ", tutorial cut scene");
+                            side->setActive(false);
+                        }
                         group.setActive(false);
                     }
                     level->pauseGame();
