@@ -1,12 +1,14 @@
 #include "traffic/carStopScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/aidriver/AICarDriver.h"
 #include "platform/kits/aidriver/AntiRollBar.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,6 +38,9 @@ void carStopScript::Start() {
     for (const WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true))
         if (w->radius > 0) force += kBrake / w->radius;
     if (body && body->mass > 0) braking_ = force / body->mass;
+    // The outer rays run just inside the body's flanks.
+    if (const BoxCollider* box = body ? body->gameObject().getComponent<BoxCollider>() : nullptr)
+        halfWidth_ = std::max(0.0f, box->size.x * 0.5f - kFlankInset);
     layerGround = world()->layerFromName("Player");
     layerTraffic = world()->layerFromName("Traffic");
     InvokeRepeating("Sensor", 3, 0.1f);
@@ -59,13 +64,28 @@ void carStopScript::Sensor() {
     float speed = 0;
     if (const Rigidbody* body = gameObject().getComponentInParent<Rigidbody>())
         speed = glm::dot(body->velocity(), t.forward());
-    const auto hit = Physics::raycast(*world(), t.position(), t.forward(), sensorRange(speed));
-    const int layer = hit && hit->gameObject() ? hit->gameObject()->layer() : -1;
-    const bool ahead = layer >= 0 && (layer == layerGround || layer == layerTraffic);
-    if (ahead) Log::info("Player", &gameObject());
+    // Rays across the car's width, closer together than a bike is wide: a bike standing off the
+    // car's centre line slipped past the single ray of old into the car's wing.
+    const float range = sensorRange(speed);
+    const int perSide = static_cast<int>(std::ceil(halfWidth_ / kRaySpacing));
+    bool ahead = false;
+    for (int i = -perSide; i <= perSide && !ahead; ++i) {
+        const float side = perSide > 0 ? halfWidth_ * static_cast<float>(i) / static_cast<float>(perSide) : 0.0f;
+        const auto hit = Physics::raycast(*world(), t.position() + t.right() * side, t.forward(), range);
+        const int layer = hit && hit->gameObject() ? hit->gameObject()->layer() : -1;
+        ahead = layer >= 0 && (layer == layerGround || layer == layerTraffic);
+    }
     if (!driver) return;
-    driver->brakePower = ahead ? kBrake : 0;
-    driver->engineTorque = ahead ? 0 : temp;
+    // The driver's brake and torque are only ours while we hold the car: with the way clear a
+    // brake zone's setting stands (written over ten times a second, it never slowed the car).
+    if (ahead) {
+        driver->brakePower = kBrake;
+        driver->engineTorque = 0;
+    } else if (holding_) {
+        driver->brakePower = 0;
+        driver->engineTorque = temp;
+    }
+    holding_ = ahead;
 }
 
 void carStopScript::OnCollisionEnter(const Collision& c) {

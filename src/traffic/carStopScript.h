@@ -1,8 +1,8 @@
 #pragma once
 // Stop sensor of a car driven by the AI car driver: ten times a second it brakes the car while
-// the player or another traffic car is ahead, and releases it again; a ram by the player shuts
-// the driver and its anti-roll companions off for good. At speed the sensor looks as far as the
-// car needs to pull up, never less than kRayLength.
+// the player or another traffic car is ahead (rays across its width), and releases it again; a
+// ram by the player shuts the driver and its anti-roll companions off for good. At speed the
+// sensor looks as far as the car needs to pull up, never less than kRayLength.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -24,6 +24,8 @@ public:
 
     static constexpr float kRayLength = 15;
     static constexpr float kBrake = 500;
+    static constexpr float kFlankInset = 0.1f;  // how far inside the body's sides the outer rays run
+    static constexpr float kRaySpacing = 0.4f;  // at most this apart: a bike is 0.5 m wide
 
     // How far ahead the sensor looks at this speed (m/s): the stopping distance under kBrake,
     // the ground covered between two tests and a car's length to spare, at least kRayLength.
@@ -35,6 +37,8 @@ public:
     void Sensor();
 
 private:
+    float halfWidth_ = 0;  // the outer rays' offset from the middle; 0 (one ray) without a box
+    bool holding_ = false;  // braking the car for what is ahead
     float braking_ = 0;  // m/s^2 that kBrake gives this car; 0 until its body and wheels are known
 };
 

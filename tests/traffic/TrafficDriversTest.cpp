@@ -142,6 +142,57 @@ TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfAPlayerStandingInTheLane) {
     EXPECT_LT(glm::length(car.getComponent<Rigidbody>()->velocity()), 0.3f);
 }
 
+// A bike is half a metre wide: one standing anywhere across the car's width is seen, not only
+// one on its centre line (level 10's AI car drove into a bike 0.6 off it at 13 m/s).
+TEST_F(TrafficDriversTest, StopSensorSeesABikeStandingAnywhereAcrossTheCarsWidth) {
+    for (const float offset : {0.0f, 0.3f, -0.6f, 0.85f}) {
+        SCOPED_TRACE(offset);
+        World w;
+        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+        GameObject& car = w.createObject("Car");
+        car.addComponent<BoxCollider>().size = {2, 1, 4};
+        car.addComponent<Rigidbody>().isKinematic = true;
+        auto& driver = car.addComponent<AICarDriver>();
+        GameObject& point = w.createObject("Sensor", &car);
+        point.transform().setLocalPosition({0, 0, 1.9f});
+        car.addComponent<carStopScript>().raycastPoint = &point;
+        GameObject& bike = w.createObject("Bike");
+        bike.transform().setPosition({offset, 0, 10});
+        bike.setLayer(8);
+        bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+        for (int i = 0; i < 160; ++i) w.step(kFrame);
+        EXPECT_EQ(driver.brakePower, 500);
+        EXPECT_EQ(driver.engineTorque, 0);
+    }
+}
+
+// With the way clear the sensor leaves the driver's brake and torque to whoever set them (a brake
+// zone before a corner), and only gives back what it took itself.
+TEST_F(TrafficDriversTest, StopSensorLeavesABrakeZonesSettingAloneWhileTheWayIsClear) {
+    World w;
+    w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+    GameObject& car = w.createObject("Car");
+    auto& driver = car.addComponent<AICarDriver>();
+    GameObject& point = w.createObject("Sensor", &car);
+    car.addComponent<carStopScript>().raycastPoint = &point;
+    for (int i = 0; i < 160; ++i) w.step(kFrame);  // the sensor tests from 3 s on
+    driver.brakePower = 300;
+    driver.engineTorque = 100;
+    for (int i = 0; i < 20; ++i) w.step(kFrame);
+    EXPECT_EQ(driver.brakePower, 300);
+    EXPECT_EQ(driver.engineTorque, 100);
+    GameObject& other = w.createObject("Other");
+    other.transform().setPosition({0, 0, 8});
+    other.setLayer(9);
+    other.addComponent<BoxCollider>();
+    for (int i = 0; i < 10; ++i) w.step(kFrame);
+    EXPECT_EQ(driver.brakePower, 500);
+    other.setActive(false);
+    for (int i = 0; i < 10; ++i) w.step(kFrame);
+    EXPECT_EQ(driver.brakePower, 0);
+    EXPECT_EQ(driver.engineTorque, 600);
+}
+
 class NavigationTest : public TrafficDriversTest {
 protected:
     // A 60 x 60 road slab, top at y = 0, with the surface built from it alone.
