@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "apps/CommandLineRun.h"
 #include "parkway/Cli.h"
 #include "parkway/Runner.h"
 #include "parkway/ScriptParser.h"
@@ -34,11 +36,6 @@ public:
     }
 };
 
-struct Said {
-    int status = -1;
-    std::string out, err;
-};
-
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,21 +47,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Said run(std::vector<std::string> args, WindowHost* window = nullptr) {
-        args.insert(args.begin(), "parkway");
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        Said s;
-        s.status = runCommandLine(static_cast<int>(argv.size()), argv.data(), PARKWAY_CONTENT_DIR, out, err, window);
-        s.out = out.str();
-        s.err = err.str();
-        return s;
+        return runParkway(std::move(args), window);
     }
-    std::string file(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
+    std::string file(const std::string& name, const std::string& text) { return writeFile(dir, name, text); }
 
     fs::path dir;
 };
@@ -79,7 +64,9 @@ TEST_F(CommandLine, EachMistakeSaysWhatIsWrongAndExitsTwo) {
     };
     const std::vector<Case> cases = {
         {{}, "parkway: no command given; the commands are run, play, tree..."},
-        {{"frob"}, "parkway: unknown command \"frob\"; the commands are run, play, tree, shot, chaos (parkway --help tells more)\n"},
+        {{"frob"},
+         "parkway: unknown command \"frob\"; the commands are run, play, tree, shot, chaos (parkway --help tells "
+         "more)\n"},
         {{std::string("fr\x1b[2Job", 8)}, "parkway: unknown command \"fr\\x1b[2Job\"..."},
         {{"run", dir.string()}, dir.string() + ": is a directory, not a script file\n"},
         {{"run", (dir / "none.scn").string()}, (dir / "none.scn").string() + ": no such script file\n"},

@@ -17,8 +17,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "apps/CommandLineRun.h"
 #include "parkway/Cli.h"
 #include "parkway/OutputFile.h"
 #include "parkway/Runner.h"
@@ -54,11 +56,6 @@ int inChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-struct Said {
-    int status = -1;
-    std::string out, err;
-};
-
 class Outputs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,22 +65,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Said run(std::vector<std::string> args) {
-        args.insert(args.begin(), "parkway");
-        std::vector<const char*> argv;
-        for (const std::string& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        Said s;
-        s.status = runCommandLine(static_cast<int>(argv.size()), argv.data(), PARKWAY_CONTENT_DIR, out, err);
-        s.out = out.str();
-        s.err = err.str();
-        return s;
-    }
-    std::string file(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
+    Said run(std::vector<std::string> args) { return runParkway(std::move(args)); }
+    std::string file(const std::string& name, const std::string& text) { return writeFile(dir, name, text); }
 
     fs::path dir;
 };
