@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestProcess.h"
 #include "apps/CommandLineRun.h"
 #include "parkway/Cli.h"
 #include "parkway/OutputFile.h"
@@ -45,15 +46,6 @@ std::set<std::string> listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
-}
-
-// Runs body in a child process; its exit status, or 100 + the signal that ended it.
-int inChild(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 class Outputs : public ::testing::Test {
