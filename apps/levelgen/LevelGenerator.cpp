@@ -50,6 +50,11 @@ constexpr double kPullOver = 16;      // the first stands this far past the last
 constexpr double kPullOverGap = 9;    // ... each further one this much short of the one before
 constexpr double kPullOverRun = 12;   // the road it takes to move from the lane to the kerb
 constexpr double kBayRoom = 22;       // the kerb left free before the bay
+// Cars waiting at the kerb to pull out, giving way to the player: each has a stretch of kerb to
+// itself, waits at its near end, pulls out into his lane once he has gone by and pulls in again
+// at the far end.
+constexpr double kPulloutRun = 28;  // from where it waits to where it parks again
+constexpr int kMaxPullout = 4;
 
 struct P {
     double x = 0, z = 0;
@@ -116,6 +121,7 @@ struct LevelDescription {
     std::string scenery;           // roadside theme (Scenery.h); empty: none
     int oncoming = 0, parked = 0;  // traffic: cars in the oncoming lane, cars at the kerb
     int ahead = 0;                 // cars driving the player's way in his lane, to be passed
+    int pullout = 0;               // cars at the kerb that pull out once the player has gone by
     double trafficSpeed = 7;       // the oncoming cars' speed (prefabs/traffic-path-car.json)
     double aheadSpeed = 4;         // the cars ahead: slower than the player rides
 };
@@ -240,7 +246,7 @@ std::optional<std::vector<Spot>> oncomingSpots(const std::vector<P>& route, int 
 
 // The right-hand kerb's stretches that parked cars may use: clear of the start, of every bend
 // and of the last piece of road (the bay and the room to turn for it).
-std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int cars, double& room) {
+std::vector<Line> kerbStretches(const std::vector<P>& route) {
     const std::vector<P> dirs = directions(route);
     std::vector<Line> stretches;
     for (size_t seg = 0; seg + 1 < dirs.size(); ++seg) {
@@ -248,6 +254,33 @@ std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int ca
         const P b = route[seg + 1] - dirs[seg] * kClearOfBend + right(dirs[seg]) * kKerbSide;
         if (dot(b - a, dirs[seg]) > 0) stretches.push_back(Line{{a, b}});
     }
+    return stretches;
+}
+
+// The kerb stretches the pull-out cars have to themselves: the longest that hold kPulloutRun,
+// in the order of the route. Empty when there are too few.
+std::optional<std::vector<size_t>> pulloutStretches(const std::vector<P>& route, int cars, int& fit) {
+    const std::vector<Line> stretches = kerbStretches(route);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < stretches.size(); ++i)
+        if (stretches[i].length() >= kPulloutRun) order.push_back(i);
+    fit = static_cast<int>(order.size());
+    if (cars > fit) return std::nullopt;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return stretches[a].length() > stretches[b].length(); });
+    order.resize(static_cast<size_t>(cars));
+    std::sort(order.begin(), order.end());
+    return order;
+}
+
+// Parked cars spread evenly along the kerb stretches that no pull-out car has taken. Empty when
+// they do not fit kCarSpacing apart.
+std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int cars, double& room,
+                                             const std::vector<size_t>& taken = {}) {
+    std::vector<Line> stretches;
+    const std::vector<Line> all = kerbStretches(route);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (std::find(taken.begin(), taken.end(), i) == taken.end()) stretches.push_back(all[i]);
     room = 0;
     for (const Line& l : stretches) room += l.length();
     std::vector<Spot> spots;
@@ -264,6 +297,15 @@ std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int ca
         }
     }
     return spots;
+}
+
+// A pull-out car's route along its kerb stretch: out into the player's lane, along it and back
+// in to the kerb kPulloutRun on. The car waits at the stretch's near end, facing along it.
+Line pulloutLane(const Line& kerb) {
+    const P at = kerb.points.front(), d = unit(kerb.points.back() - at), in = left(d);
+    const double lane = kKerbSide - kAheadLane;
+    return Line{{at + d * 5 + in * (lane / 3), at + d * 11 + in * lane, at + d * (kPulloutRun - 11) + in * lane,
+                 at + d * (kPulloutRun - 4) + in * (lane / 7), at + d * (kPulloutRun + 1)}};
 }
 
 // The lane of car k of n driving ahead of the player: from the start along the right half of the
@@ -313,18 +355,23 @@ int carCount(const Json& v, const std::string& where, const Reader& r) {
     return v.get<int>();
 }
 
-// "traffic": {"oncoming": N, "parked": M, "ahead": A, "speed": S, "aheadSpeed": V}
+// "traffic": {"oncoming": N, "parked": M, "ahead": A, "pullout": W, "speed": S, "aheadSpeed": V}
 void readTraffic(const Json& t, const std::string& where, const Reader& r, LevelDescription& s) {
     if (!t.is_object()) r.fail(where, "expected {\"oncoming\": N, \"parked\": M}");
     for (const auto& [key, value] : t.items())
-        if (key != "oncoming" && key != "parked" && key != "ahead" && key != "speed" && key != "aheadSpeed" &&
-            key != "//")
+        if (key != "oncoming" && key != "parked" && key != "ahead" && key != "pullout" && key != "speed" &&
+            key != "aheadSpeed" && key != "//")
             r.fail(where + "/" + key, "unknown key");
     if (t.contains("oncoming")) s.oncoming = carCount(t["oncoming"], where + "/oncoming", r);
     if (t.contains("parked")) s.parked = carCount(t["parked"], where + "/parked", r);
     if (t.contains("ahead")) {
         s.ahead = carCount(t["ahead"], where + "/ahead", r);
         if (s.ahead > 4) r.fail(where + "/ahead", "expected a number of cars from 0 to 4");
+    }
+    if (t.contains("pullout")) {
+        s.pullout = carCount(t["pullout"], where + "/pullout", r);
+        if (s.pullout > kMaxPullout)
+            r.fail(where + "/pullout", "expected a number of cars from 0 to " + std::to_string(kMaxPullout));
     }
     if (t.contains("aheadSpeed")) {
         s.aheadSpeed = r.number(t["aheadSpeed"], where + "/aheadSpeed");
@@ -441,7 +488,17 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         };
         if (!oncomingSpots(s.route, s.oncoming, room))
             r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
-        if (!parkedSpots(s.route, s.parked, room)) r.fail(where + "/traffic/parked", need(s.parked, "kerb"));
+        int fit = 0;
+        const std::optional<std::vector<size_t>> taken = pulloutStretches(s.route, s.pullout, fit);
+        if (!taken)
+            r.fail(where + "/traffic/pullout",
+                   std::to_string(s.pullout) + (s.pullout == 1 ? " car waiting to pull out needs " : " cars waiting to pull out need ") +
+                       (s.pullout == 1 ? "a stretch" : "stretches") + " of kerb of " +
+                       std::to_string(static_cast<int>(kPulloutRun)) + " m clear of bends to " +
+                       (s.pullout == 1 ? "itself" : "themselves") + ", this route has " + std::to_string(fit));
+        if (!parkedSpots(s.route, s.parked, room, *taken))
+            r.fail(where + "/traffic/parked",
+                   need(s.parked, s.pullout ? "kerb left by the cars waiting to pull out" : "kerb"));
         if (!aheadSpots(s.route, s.ahead, room))
             r.fail(where + "/traffic/ahead",
                    std::to_string(s.ahead) + " cars ahead need " +
@@ -735,7 +792,9 @@ private:
         static const char* const parkedPaint[] = {"#707078", "#a03030", "#e0e0e0"};
         double room = 0;
         const std::vector<Spot> oncoming = *oncomingSpots(s_.route, s_.oncoming, room);
-        const std::vector<Spot> parked = *parkedSpots(s_.route, s_.parked, room);
+        int fit = 0;
+        const std::vector<size_t> taken = *pulloutStretches(s_.route, s_.pullout, fit);
+        const std::vector<Spot> parked = *parkedSpots(s_.route, s_.parked, room, taken);
         if (!oncoming.empty()) {
             Json points = Json::array();
             for (P p : oncomingLane(s_.route).points)
@@ -770,6 +829,7 @@ private:
                            {"fields", {{"AICarPerent", ref("OncomingCars")}, {"distance", num(kLoadDistance)}}}}})}});
         }
         aheadTraffic(objects);
+        pulloutTraffic(objects, taken);
         if (!parked.empty()) {
             // A parked car has no route, and no look-ahead to stop and hoot with; other cars' look-ahead passes it by.
             Json cars = Json::array();
@@ -829,6 +889,54 @@ private:
             {"components",
              Json::array({Json{{"type", "Load"},
                                {"fields", {{"AICarPerent", ref("AheadCars")}, {"distance", num(kLoadDistance)}}}}})}});
+    }
+
+    // Kinematic path cars waiting at the kerb with an indicator blinking, each on a stretch of its
+    // own; their GiveWay holds them until the player has gone by (not under a Load: its pass
+    // would switch their Traffic on while they wait).
+    void pulloutTraffic(Json& objects, const std::vector<size_t>& taken) const {
+        static const char* const paint[] = {"#3a7ad0", "#c07a30", "#5a9a40", "#b04070"};
+        if (taken.empty()) return;
+        const std::vector<Line> kerb = kerbStretches(s_.route);
+        Json cars = Json::array();
+        for (size_t k = 0; k < taken.size(); ++k) {
+            const std::string name = "Pullout" + std::to_string(k + 1), laneName = "PulloutLane" + std::to_string(k + 1);
+            const Line& stretch = kerb[taken[k]];
+            Json points = Json::array();
+            for (P p : pulloutLane(stretch).points)
+                points.push_back(Json{{"name", "W" + std::to_string(points.size() + 1)},
+                                      {"transform", {{"position", vec3(p.x, 0.5, p.z)}}}});
+            objects.push_back(Json{{"name", laneName}, {"children", std::move(points)}});
+            const Spot at = stretch.at(0);
+            Json car = instance("prefabs/traffic-path-car.json", name, transform(at.at, kCarHeight, at.yaw));
+            // Untagged while it waits, as a parked car: a car driving by in the lane would take it
+            // for a car ahead and stop for good. GiveWay tags it "traffic" as it pulls out.
+            car["tag"] = "Untagged";
+            car["overrides"] = Json::array(
+                {Json{{"path", "PathCar"}, {"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
+                 Json{{"path", "PathCar"}, {"type", "Traffic"}, {"enabled", false}, {"fields", {{"restartWait", 3}}}},
+                 Json{{"path", "PathCar/AI"},
+                      {"type", "AIRig"},
+                      {"fields",
+                       {{"route", ref(laneName)},
+                        {"loop", false},
+                        {"speed", num(s_.aheadSpeed)},
+                        {"turnSpeed", 90},
+                        {"waypointRadius", 2}}}},
+                 Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", paint[k % 4]}}}}});
+            // Amber lamps on the side it pulls out to.
+            auto lamp = [](const char* lampName, double y, double z) {
+                return Json{{"name", lampName},
+                            {"transform", {{"position", vec3(-0.8, y, z)}}},
+                            {"components", Json::array({renderer("Box", vec3(0.22, 0.14, 0.06), "#ffa020")})}};
+            };
+            car["children"] = Json::array({lamp("IndicatorFront", 0.6, 2.02), lamp("IndicatorBack", 0.85, -2.02)});
+            const std::string front = "PulloutCars/" + name + "/IndicatorFront", back = "PulloutCars/" + name + "/IndicatorBack";
+            car["components"] = Json::array(
+                {Json{{"type", "GiveWay"}, {"fields", {{"indicators", Json::array({ref(front), ref(back)})}}}}});
+            cars.push_back(std::move(car));
+        }
+        objects.push_back(Json{{"name", "PulloutCars"}, {"children", std::move(cars)}});
     }
 
     Json gate(const std::string& name, P at, double yawDeg, const std::string& operation, const std::string& colour) const {

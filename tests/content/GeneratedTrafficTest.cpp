@@ -20,7 +20,8 @@ namespace {
 // The traffic that parkway-levelgen places in a shipped level, ridden through by the runner's
 // autopilot on the slowest and the fastest bike: every oncoming car drives toward the player and passes it in
 // its own lane, the parked cars stay where they stand, the slow cars ahead in the player's lane
-// are caught up with and passed, and the ride ends in a level clear without a crash.
+// are caught up with and passed, the cars waiting at the kerb give way (they pull out only once
+// the player has gone by, and never touch him), and the ride ends in a level clear without a crash.
 struct Watched {
     Vec3 start{0};
     float travelled = 0;        // from where it stood at the start, at the most
@@ -28,6 +29,11 @@ struct Watched {
     Vec3 gapAt{0};              // where the player was then
     bool passedPlayer = false;  // it came within 12 m of the player
     bool behindPlayer = false;  // the player got 5 m ahead of it (a car ahead of him, passed)
+    // A car waiting to pull out: how far the player was past it (along its heading as it waited)
+    // when it first moved, and whether it was holding for him then.
+    Vec3 facing{0};
+    bool pulledOut = false;
+    float playerPastAtPullOut = 0;
 };
 
 class GeneratedTraffic : public testing::TestWithParam<std::tuple<int, int>> {};
@@ -43,7 +49,7 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
     o.seed = 1;
     std::ostringstream err;
     Runner runner(o, err);
-    std::map<std::string, Watched> oncoming, parked, ahead;
+    std::map<std::string, Watched> oncoming, parked, ahead, pullout;
     bool cleared = false, lost = false;
     int crashes = 0;
     auto watch = [](World& w, const char* group, std::map<std::string, Watched>& cars, const GameObject* player) {
@@ -76,6 +82,16 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         watch(w, "OncomingCars", oncoming, player);
         watch(w, "ParkedCars", parked, player);
         watch(w, "AheadCars", ahead, player);
+        watch(w, "PulloutCars", pullout, player);
+        if (const GameObject* g = w.find("PulloutCars"); g && player)
+            for (const GameObject* car : g->children()) {
+                Watched& c = pullout[car->name()];
+                if (c.facing == Vec3(0)) c.facing = car->transform().forward();
+                if (!c.pulledOut && c.travelled > 0.05f) {
+                    c.pulledOut = true;
+                    c.playerPastAtPullOut = glm::dot(player->transform().position() - c.start, c.facing);
+                }
+            }
         crashes = std::max(crashes, MotorbikeRider::crashesCount(w));
         if (level->currentState == GameState::isGameOver) lost = true;
         if (level->currentState == GameState::isLevelClear) {
@@ -105,6 +121,17 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         EXPECT_TRUE(c.behindPlayer) << "the player never passed it";
         // Passed with room: the player goes round it, never through it.
         EXPECT_GT(c.gap, 0.5) << "the player ran into it";
+    }
+    for (const auto& [name, c] : pullout) {
+        SCOPED_TRACE(name);
+        std::printf("level %d, bike %d, %s: pulled out with the player %.0f m past it, drove %.0f m, %.2f m from him at "
+                    "(%.0f, %.0f)\n",
+                    index, bike, name.c_str(), c.playerPastAtPullOut, c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
+        EXPECT_TRUE(c.pulledOut) << "it never pulled out";
+        // GiveWay's clearAhead: he is by once 10 m past its middle.
+        EXPECT_GT(c.playerPastAtPullOut, 10) << "it pulled out before the player had gone by";
+        EXPECT_GT(c.travelled, 20) << "it did not drive on";
+        EXPECT_GT(c.gap, 0.5) << "it came into the player";
     }
     for (const auto& [name, c] : parked) {
         SCOPED_TRACE(name);
