@@ -54,6 +54,17 @@ TEST(GeneratedLevels, ABadDescriptionNamesTheFieldAtFault) {
         // One straight piece is the start and the bay: no kerb for parked cars.
         {"no kerb to park at", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"parked": 1}})",
          "level-routes.json at /levels/0/traffic/parked: 1 car needs 15 m of kerb, this route has 0"},
+        {"too many waiting to pull out", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"pullout": 5}})",
+         "level-routes.json at /levels/0/traffic/pullout: expected a number of cars from 0 to 4"},
+        {"no kerb to pull out from", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "traffic": {"pullout": 1}})",
+         "level-routes.json at /levels/0/traffic/pullout: 1 car waiting to pull out needs a stretch of kerb of 28 m clear "
+         "of bends to itself, this route has 0"},
+        // The one stretch of kerb (30 m, from 30 past the start to 10 short of the bend) goes to
+        // the car waiting to pull out.
+        {"kerb taken by a car waiting to pull out",
+         R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 70], [20, 140]], "traffic": {"pullout": 1, "parked": 1}})",
+         "level-routes.json at /levels/0/traffic/parked: 1 car needs 15 m of kerb left by the cars waiting to pull out, "
+         "this route has 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +170,66 @@ TEST(GeneratedLevels, TrafficStandsInItsLanes) {
     const std::string plain = generateLevels(R"({"levels": [)" + level + "}]}", "l.json").at("scenes/x.json");
     for (const char* part : {"OncomingCars", "OncomingLane", "TrafficLoader", "ParkedCars", "traffic-path-car"})
         EXPECT_EQ(plain.find(part), std::string::npos) << part;
+}
+
+// A car waiting to pull out stands at the right-hand kerb at the near end of the longest stretch,
+// untagged with its look-ahead held and its GiveWay pointing at its own lamps, on a route that
+// pulls out into the player's lane and back in to the kerb on the same stretch; the parked cars
+// keep off that stretch.
+TEST(GeneratedLevels, ACarWaitingToPullOutHasAStretchOfKerbToItself) {
+    const auto scene = nlohmann::json::parse(
+        generateLevels(R"({"levels": [{"index": 5, "objective": "Go", "cleared": "Done", "file": "scenes/x.json",
+            "route": [[0, 0], [0, 100], [40, 130], [40, 220]], "traffic": {"pullout": 1, "parked": 1}}]})",
+                       "l.json")
+            .at("scenes/x.json"));
+    auto named = [&](const std::string& name) {
+        for (const auto& o : scene.at("objects"))
+            if (o.value("name", "") == name) return o;
+        ADD_FAILURE() << "no " << name;
+        return nlohmann::json::object();
+    };
+    const auto cars = named("PulloutCars").at("children");
+    ASSERT_EQ(cars.size(), 1u);
+    const auto& car = cars[0];
+    // The first road runs up +Z along x = 0: its right-hand kerb is at x = 3.6, its stretch of
+    // kerb from 30 past the start to 10 short of the bend.
+    const auto at = car.at("transform").at("position");
+    EXPECT_NEAR(at[0].get<double>(), 3.6, 0.01);
+    EXPECT_NEAR(at[2].get<double>(), 30, 0.01);
+    EXPECT_EQ(car.at("transform").at("rotation")[1], 0);
+    EXPECT_EQ(car.at("tag"), "Untagged");
+    bool held = false, kinematic = false;
+    std::string route;
+    for (const auto& o : car.at("overrides")) {
+        if (o.at("type") == "Traffic") held = o.value("enabled", true) == false;
+        if (o.at("type") == "Rigidbody") kinematic = o.at("fields").at("isKinematic") == true;
+        if (o.at("type") == "AIRig") route = o.at("fields").at("route").at("ref");
+    }
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(kinematic);
+    const auto giveWay = car.at("components")[0];
+    EXPECT_EQ(giveWay.at("type"), "GiveWay");
+    const auto lamps = giveWay.at("fields").at("indicators");
+    ASSERT_EQ(lamps.size(), 2u);
+    for (const auto& lamp : lamps) {
+        const std::string ref = lamp.at("ref");
+        ASSERT_EQ(ref.rfind("PulloutCars/Pullout1/", 0), 0u) << ref;
+        const std::string child = ref.substr(std::string("PulloutCars/Pullout1/").size());
+        const auto& children = car.at("children");
+        EXPECT_TRUE(std::any_of(children.begin(), children.end(), [&](const auto& c) { return c.at("name") == child; }))
+            << ref;
+    }
+    // Out into the lane (1.5 right of the middle) and back to the kerb 28 m on, before the bend.
+    const auto lane = named(route).at("children");
+    double innermost = 9;
+    for (const auto& p : lane) innermost = std::min(innermost, p.at("transform").at("position")[0].get<double>());
+    EXPECT_NEAR(innermost, 1.5, 0.01);
+    const auto end = lane.back().at("transform").at("position");
+    EXPECT_NEAR(end[0].get<double>(), 3.6, 0.01);
+    EXPECT_GT(end[2].get<double>(), 30 + 25);
+    EXPECT_LT(end[2].get<double>(), 100 - 8);
+    for (const auto& parked : named("ParkedCars").at("children"))
+        EXPECT_GT(parked.at("transform").at("position")[2].get<double>(), 100) << "on the waiting car's stretch";
 }
 
 }  // namespace
