@@ -57,7 +57,8 @@ void GiveWay::Start() {
         // The rig reads its route when its child first goes active: it must know the car by then.
         r->setBody(&gameObject());
         GameObject* route = r->route.get();
-        end_ = route && route != &gameObject() ? lastBelow(route) : nullptr;
+        // A looped route has no end to park at: the car drives it for good.
+        end_ = route && !r->loop ? lastBelow(route) : nullptr;
     }
 }
 

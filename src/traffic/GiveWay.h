@@ -4,7 +4,7 @@
 // it stands with its indicators blinking (its `Traffic` held, its "AI" child off). Once he has
 // gone by (or, having come near, is far behind) and the lane is clear, it pulls out: it takes the
 // tag "traffic", its `Traffic` and rig drive it along its route like any path car, looking ahead
-// for him. At the end of its route it parks again, untagged, its `Traffic` off.
+// for him. At the end of an open route it parks again with the tag it had, its `Traffic` off.
 //
 // It manages the `Traffic` on its own object: do not put the car under a `Load` parent, whose
 // pass would switch that `Traffic` on while the car waits.
@@ -51,7 +51,7 @@ private:
     double clearSince_ = -1;
     double outAt_ = 0;
     std::string restTag_;
-    Weak<GameObject> end_;  // the last point of the rig's route, where it parks again
+    Weak<GameObject> end_;  // the last point of the rig's open route, where it parks again
 };
 
 }  // namespace pw

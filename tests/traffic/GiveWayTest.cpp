@@ -159,6 +159,17 @@ TEST_F(GiveWayTest, PullsOutOnceThePlayerHasGoneByStopsShortOfHimAndParksAtTheEn
     EXPECT_FALSE(k.lamp->activeSelf());
 }
 
+// A looped route has no end: the car that pulled out drives on round it instead of parking.
+TEST_F(GiveWayTest, OnALoopedRouteItDrivesOnInsteadOfParking) {
+    Car k = car();
+    k.ai->getComponent<AIRig>()->loop = true;
+    player({-15, 0.6f, 45});  // gone by, and off its road
+    run(20);
+    EXPECT_EQ(k.giveWay->state(), GiveWay::State::Out);
+    EXPECT_TRUE(k.ai->activeSelf());
+    EXPECT_EQ(k.root->tag(), "traffic");
+}
+
 // It does not wait for good: a player who came near and then fell far behind, or one who went by
 // and parked far down the road, is given up on; one who never came near is still waited for.
 struct Away {
