@@ -370,7 +370,7 @@ void readTraffic(const Json& t, const std::string& where, const Reader& r, Level
 constexpr double kJunctionPad = 6;         // half the 12 x 12 pad where the two roads meet
 constexpr double kRouteStop = 11;          // the route's barriers from the junction's middle
 constexpr double kCrossStop = 9;           // the cross street's barriers from its middle
-constexpr double kBarrierFrom = 0.4;       // a barrier spans its half of the road from here...
+constexpr double kBarrierFrom = 0.1;       // a barrier spans its half of the road from here...
 constexpr double kBarrierTo = 4.8;         // ... to here, from the road's middle
 constexpr double kSignalSide = 6.3;        // a signal post from its road's middle, off the kerb
 constexpr double kCrossLane = 3;           // a crossing car's lane from the cross street's middle
