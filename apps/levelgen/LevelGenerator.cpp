@@ -108,6 +108,15 @@ struct Water {
     double yaw = 0;  // the level's heading turns its water with it
 };
 
+// A signalled cross street over one of the route's straights (see "---- a signalled junction").
+struct JunctionSpec {
+    size_t seg = 0;      // the road piece it crosses, from 0 at the start
+    double at = 0;       // its middle, this far along the piece from the piece's first route point
+    double reach = 40;   // the cross street's length either side of the route's middle
+    int cars = 2;        // crossing cars, shuttling along it both ways
+    double speed = 6;    // theirs
+};
+
 struct LevelDescription {
     int index = 0;
     std::string file, comment, objective, cleared, release, groundColor = "#4a6a3a";
@@ -124,6 +133,7 @@ struct LevelDescription {
     int pullout = 0;               // cars at the kerb that pull out once the player has gone by
     double trafficSpeed = 7;       // the oncoming cars' speed (prefabs/traffic-path-car.json)
     double aheadSpeed = 4;         // the cars ahead: slower than the player rides
+    std::optional<JunctionSpec> junction;
 };
 
 constexpr size_t kMaxText = 2000;
@@ -244,23 +254,35 @@ std::optional<std::vector<Spot>> oncomingSpots(const std::vector<P>& route, int 
     return spots;
 }
 
-// The right-hand kerb's stretches that parked cars may use: clear of the start, of every bend
-// and of the last piece of road (the bay and the room to turn for it).
-std::vector<Line> kerbStretches(const std::vector<P>& route) {
+constexpr double kClearOfJunction = 16;  // parked cars keep this far from a junction's middle
+
+// The right-hand kerb's stretches that parked cars may use: clear of the start, of every bend,
+// of a junction's mouth and signal, and of the last piece of road (the bay and the room to turn for it).
+std::vector<Line> kerbStretches(const std::vector<P>& route, const std::optional<JunctionSpec>& junction) {
     const std::vector<P> dirs = directions(route);
     std::vector<Line> stretches;
+    auto stretch = [&](size_t seg, P a, P b) {
+        if (dot(b - a, dirs[seg]) > 0) stretches.push_back(Line{{a, b}});
+    };
     for (size_t seg = 0; seg + 1 < dirs.size(); ++seg) {
         const P a = route[seg] + dirs[seg] * (seg == 0 ? kClearOfStart : kClearOfBend) + right(dirs[seg]) * kKerbSide;
         const P b = route[seg + 1] - dirs[seg] * kClearOfBend + right(dirs[seg]) * kKerbSide;
-        if (dot(b - a, dirs[seg]) > 0) stretches.push_back(Line{{a, b}});
+        if (junction && junction->seg == seg) {
+            const P mouth = route[seg] + dirs[seg] * junction->at + right(dirs[seg]) * kKerbSide;
+            stretch(seg, a, mouth - dirs[seg] * kClearOfJunction);
+            stretch(seg, mouth + dirs[seg] * kClearOfJunction, b);
+        } else {
+            stretch(seg, a, b);
+        }
     }
     return stretches;
 }
 
 // The kerb stretches the pull-out cars have to themselves: the longest that hold kPulloutRun,
 // in the order of the route. Empty when there are too few.
-std::optional<std::vector<size_t>> pulloutStretches(const std::vector<P>& route, int cars, int& fit) {
-    const std::vector<Line> stretches = kerbStretches(route);
+std::optional<std::vector<size_t>> pulloutStretches(const std::vector<P>& route, int cars, int& fit,
+                                                    const std::optional<JunctionSpec>& junction) {
+    const std::vector<Line> stretches = kerbStretches(route, junction);
     std::vector<size_t> order;
     for (size_t i = 0; i < stretches.size(); ++i)
         if (stretches[i].length() >= kPulloutRun) order.push_back(i);
@@ -276,9 +298,10 @@ std::optional<std::vector<size_t>> pulloutStretches(const std::vector<P>& route,
 // Parked cars spread evenly along the kerb stretches that no pull-out car has taken. Empty when
 // they do not fit kCarSpacing apart.
 std::optional<std::vector<Spot>> parkedSpots(const std::vector<P>& route, int cars, double& room,
-                                             const std::vector<size_t>& taken = {}) {
+                                             const std::vector<size_t>& taken,
+                                             const std::optional<JunctionSpec>& junction) {
     std::vector<Line> stretches;
-    const std::vector<Line> all = kerbStretches(route);
+    const std::vector<Line> all = kerbStretches(route, junction);
     for (size_t i = 0; i < all.size(); ++i)
         if (std::find(taken.begin(), taken.end(), i) == taken.end()) stretches.push_back(all[i]);
     room = 0;
@@ -385,6 +408,136 @@ void readTraffic(const Json& t, const std::string& where, const Reader& r, Level
     }
 }
 
+// ---- a signalled junction: a cross street over one of the route's straights
+//
+// The cross street meets the route at right angles on a pad of its own; a two-phase signal
+// (TrafficController) opens the route and the cross street in turn, each approach with its
+// lamps and a red barrier across its own lane only (a trigger tagged "obs" that cars stop at
+// and the player rides through). Crossing cars shuttle along the cross street both ways.
+
+constexpr double kJunctionPad = 6;         // half the 12 x 12 pad where the two roads meet
+constexpr double kRouteStop = 11;          // the route's barriers from the junction's middle
+constexpr double kCrossStop = 9;           // the cross street's barriers from its middle
+constexpr double kBarrierFrom = 0.1;       // a barrier spans its half of the road from here...
+constexpr double kBarrierTo = 4.8;         // ... to here, from the road's middle
+constexpr double kSignalSide = 6.3;        // a signal post from its road's middle, off the kerb
+constexpr double kCrossLane = 3;           // a crossing car's lane from the cross street's middle
+constexpr double kTurnRound = 10;          // a crossing car turns round in its street's last 10
+constexpr double kJunctionFromBend = 24;   // the junction's middle from a bend, at the least
+constexpr double kJunctionFromStart = 30;  // ... from the start point
+constexpr double kJunctionFromBay = 35;    // ... from the bay
+constexpr double kRoadsApart = 14;         // between the middles of roads that must not meet
+constexpr double kCrossRestart = 3;        // a car stopped at red drives on this soon after green (9 s)
+
+// The junction's middle and its two directions: along the route, and across it to the right.
+struct Crossing {
+    P centre, along, across;
+};
+Crossing crossing(const std::vector<P>& route, const JunctionSpec& j) {
+    const P d = unit(route[j.seg + 1] - route[j.seg]);
+    return {route[j.seg] + d * j.at, d, right(d)};
+}
+
+// The crossing cars' closed lane: toward the route's right in the lane nearer the start, round
+// short of the street's end, back in the other lane and round again at the other end.
+Line crossLane(const Crossing& x, double reach) {
+    const double e = reach - kTurnRound;
+    auto p = [&](double across, double along) { return x.centre + x.across * across + x.along * along; };
+    const double l = kCrossLane;
+    return Line{{p(-e, -l), p(e, -l), p(e + 4.5, 1 - l), p(e + 6, 0), p(e + 4.5, l - 1), p(e, l), p(-e, l),
+                 p(-e - 4.5, l - 1), p(-e - 6, 0), p(-e - 4.5, 1 - l)}};
+}
+double loopLength(const Line& l) {
+    return l.length() + length(l.points.front() - l.points.back());
+}
+
+// Where crossing car k of n stands at the start: spread round the loop, the first just after
+// its start, none on the junction's pad.
+Spot crossSpot(const Crossing& x, double reach, int k, int n) {
+    Line loop = crossLane(x, reach);
+    const double total = loopLength(loop);
+    loop.points.push_back(loop.points.front());
+    double s = 6 + total * k / n;
+    Spot at = loop.at(s);
+    if (std::fabs(dot(at.at - x.centre, x.across)) < kCrossStop + 3) at = loop.at(s + 2 * (kCrossStop + 3));
+    return at;
+}
+
+double toSegment(P p, P a, P b) {
+    const P d = b - a;
+    const double l2 = dot(d, d);
+    const double t = l2 > 0 ? std::clamp(dot(p - a, d) / l2, 0.0, 1.0) : 0;
+    return length(p - (a + d * t));
+}
+double segmentsApart(P a, P b, P c, P d) {
+    auto side = [](P u, P v) { return u.x * v.z - u.z * v.x; };
+    const double d1 = side(b - a, c - a), d2 = side(b - a, d - a), d3 = side(d - c, a - c), d4 = side(d - c, b - c);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return 0;
+    return std::min({toSegment(a, c, d), toSegment(b, c, d), toSegment(c, a, b), toSegment(d, a, b)});
+}
+
+// "junction": {"road": N, "at": D, "reach": R, "cars": C, "speed": S}
+void readJunction(const Json& v, const std::string& where, const Reader& r, LevelDescription& s) {
+    if (!v.is_object()) r.fail(where, "expected {\"road\": N, \"at\": D}");
+    for (const auto& [key, value] : v.items())
+        if (key != "road" && key != "at" && key != "reach" && key != "cars" && key != "speed" && key != "//")
+            r.fail(where + "/" + key, "unknown key");
+    JunctionSpec j;
+    const size_t pieces = s.route.size() - 1;
+    const Json& road = r.need(v, "road", where);
+    if (!road.is_number_integer() || road.get<int64_t>() < 1 || road.get<int64_t>() > static_cast<int64_t>(pieces))
+        r.fail(where + "/road", "expected a road piece from 1 to " + std::to_string(pieces) + ", counted from the start");
+    j.seg = static_cast<size_t>(road.get<int64_t>() - 1);
+    j.at = r.number(r.need(v, "at", where), where + "/at");
+    const double len = length(s.route[j.seg + 1] - s.route[j.seg]);
+    const double from = j.seg == 0 ? kJunctionFromStart : kJunctionFromBend;
+    const double to = len - (j.seg + 1 == pieces ? kJunctionFromBay : kJunctionFromBend);
+    const std::string n = std::to_string(j.seg + 1);
+    if (to < from)
+        r.fail(where + "/road", "road " + n + " is " + std::to_string(static_cast<int>(len)) +
+                                    " long; a junction needs " + std::to_string(static_cast<int>(std::ceil(from + len - to))));
+    if (j.at < from || j.at > to)
+        r.fail(where + "/at", "expected a distance from " + std::to_string(static_cast<int>(std::ceil(from))) + " to " +
+                                  std::to_string(static_cast<int>(to)) + " along road " + n);
+    if (v.contains("reach")) {
+        j.reach = r.number(v["reach"], where + "/reach");
+        if (j.reach < 25 || j.reach > 60) r.fail(where + "/reach", "expected a length from 25 to 60");
+    }
+    if (v.contains("cars")) {
+        const Json& c = v["cars"];
+        if (!c.is_number_integer() || c.get<int64_t>() < 0 || c.get<int64_t>() > 4)
+            r.fail(where + "/cars", "expected a number of cars from 0 to 4");
+        j.cars = c.get<int>();
+    }
+    if (v.contains("speed")) {
+        j.speed = r.number(v["speed"], where + "/speed");
+        if (j.speed < 2 || j.speed > 8) r.fail(where + "/speed", "expected a speed from 2 to 8");
+    }
+    // The cross street meets no other road and no water.
+    const Crossing x = crossing(s.route, j);
+    const P end1 = x.centre - x.across * j.reach, end2 = x.centre + x.across * j.reach;
+    std::vector<P> line = s.route;
+    line.front() = line.front() - unit(s.route[1] - s.route[0]) * kLeadIn;
+    line.back() = line.back() + unit(s.route[pieces] - s.route[pieces - 1]) * kRunOut;
+    for (size_t seg = 0; seg < pieces; ++seg)
+        if (seg != j.seg && segmentsApart(end1, end2, line[seg], line[seg + 1]) < kRoadsApart)
+            r.fail(where + "/reach", "the cross street runs into road " + std::to_string(seg + 1));
+    for (size_t i = 0; i < s.water.size(); ++i) {
+        const Water& w = s.water[i];
+        const double a = w.yaw * kPi / 180, c = std::cos(a), sn = std::sin(a);
+        for (double t = -j.reach; t <= j.reach; t += 1)
+            for (double off : {-6.0, 0.0, 6.0}) {
+                const P q = x.centre + x.across * t + x.along * off - w.at;
+                const double lx = q.x * c - q.z * sn, lz = q.x * sn + q.z * c;
+                if (std::fabs(lx) < w.width / 2 + 1 && std::fabs(lz) < w.depth / 2 + 1)
+                    r.fail(where + "/reach", "the cross street runs into water " + std::to_string(i + 1));
+            }
+    }
+    if (j.cars > 0 && loopLength(crossLane(x, j.reach)) / j.cars < kCarSpacing)
+        r.fail(where + "/cars", "too many crossing cars for the street's length");
+    s.junction = j;
+}
+
 // ---- the level's look: its heading and its roadside
 
 // "heading" turns the whole level about its start point, so that levels do not all set off the
@@ -421,7 +574,7 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
     static const std::vector<std::string> known = {"//",    "index",  "file",     "objective",      "cleared",
                                                    "route", "fences", "timeTrial", "reverseParking", "water",
                                                    "clock", "release", "groundColor", "bay", "traffic",
-                                                   "heading", "scenery"};
+                                                   "heading", "scenery", "junction"};
     for (const auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) r.fail(where + "/" + key, "unknown key");
     LevelDescription s;
@@ -478,6 +631,7 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         }
     }
     readLook(j, where, r, s);
+    if (j.contains("junction")) readJunction(j["junction"], where + "/junction", r, s);
     if (j.contains("traffic")) {
         readTraffic(j["traffic"], where + "/traffic", r, s);
         double room = 0;
@@ -489,14 +643,14 @@ LevelDescription readLevel(const Json& j, const std::string& where, const Reader
         if (!oncomingSpots(s.route, s.oncoming, room))
             r.fail(where + "/traffic/oncoming", need(s.oncoming, "the oncoming lane"));
         int fit = 0;
-        const std::optional<std::vector<size_t>> taken = pulloutStretches(s.route, s.pullout, fit);
+        const std::optional<std::vector<size_t>> taken = pulloutStretches(s.route, s.pullout, fit, s.junction);
         if (!taken)
             r.fail(where + "/traffic/pullout",
                    std::to_string(s.pullout) + (s.pullout == 1 ? " car waiting to pull out needs " : " cars waiting to pull out need ") +
                        (s.pullout == 1 ? "a stretch" : "stretches") + " of kerb of " +
                        std::to_string(static_cast<int>(kPulloutRun)) + " m clear of bends to " +
                        (s.pullout == 1 ? "itself" : "themselves") + ", this route has " + std::to_string(fit));
-        if (!parkedSpots(s.route, s.parked, room, *taken))
+        if (!parkedSpots(s.route, s.parked, room, *taken, s.junction))
             r.fail(where + "/traffic/parked",
                    need(s.parked, s.pullout ? "kerb left by the cars waiting to pull out" : "kerb"));
         if (!aheadSpots(s.route, s.ahead, room))
@@ -539,6 +693,7 @@ public:
         destination(objects);
         for (size_t i = 0; i < s_.water.size(); ++i) objects.push_back(water(i));
         traffic(objects);
+        junction(objects);
         if (s_.timeTrial) timeTrial(objects);
         ui(objects);
         objects.push_back(levelTemplate());
@@ -581,6 +736,11 @@ private:
         for (P p : s_.route) grow(p);
         grow(pieceStart(0));
         grow(pieceEnd(segments() - 1));
+        if (s_.junction) {
+            const Crossing x = crossing(s_.route, *s_.junction);
+            grow(x.centre - x.across * (s_.junction->reach + 1));
+            grow(x.centre + x.across * (s_.junction->reach + 1));
+        }
         for (const Water& w : s_.water) {
             // Turned water still lies inside its circle.
             const double turned = std::hypot(w.width, w.depth) / 2;
@@ -634,12 +794,45 @@ private:
                                                                 {"fields", {{"resetParent", ref("ResetPoints")}}}}})}});
     }
 
+    // The straight road pieces: one a route segment, two where a junction's pad cuts it, and the
+    // cross street's either side of the pad. id names the piece ("Road" + id) and its fences.
+    struct Piece {
+        std::string id;
+        P a, b, dir;
+        double yaw;
+    };
+    std::vector<Piece> pieces() const {
+        std::vector<Piece> out;
+        for (size_t seg = 0; seg < segments(); ++seg) {
+            const std::string id = std::to_string(seg + 1);
+            const P a = pieceStart(seg), b = pieceEnd(seg);
+            if (s_.junction && s_.junction->seg == seg) {
+                const Crossing x = crossing(s_.route, *s_.junction);
+                out.push_back({id, a, x.centre - x.along * kJunctionPad, dirs_[seg], yaw(seg)});
+                out.push_back({id + "b", x.centre + x.along * kJunctionPad, b, dirs_[seg], yaw(seg)});
+            } else {
+                out.push_back({id, a, b, dirs_[seg], yaw(seg)});
+            }
+        }
+        if (s_.junction) {
+            const Crossing x = crossing(s_.route, *s_.junction);
+            const double reach = s_.junction->reach;
+            out.push_back({"Cross1", x.centre - x.across * kJunctionPad, x.centre - x.across * reach, x.across * -1,
+                           yawOf(x.across * -1)});
+            out.push_back({"Cross2", x.centre + x.across * kJunctionPad, x.centre + x.across * reach, x.across,
+                           yawOf(x.across)});
+        }
+        return out;
+    }
+
     Json roads() const {
         Json children = Json::array();
-        for (size_t seg = 0; seg < segments(); ++seg) {
-            const P a = pieceStart(seg), b = pieceEnd(seg);
-            children.push_back(instance("prefabs/road.json", "Road" + std::to_string(seg + 1),
-                                        transform((a + b) * 0.5, 0, yaw(seg), vec3(1, 1, length(b - a) / kPieceLength))));
+        for (const Piece& p : pieces())
+            children.push_back(instance("prefabs/road.json", "Road" + p.id,
+                                        transform((p.a + p.b) * 0.5, 0, p.yaw, vec3(1, 1, length(p.b - p.a) / kPieceLength))));
+        if (s_.junction) {
+            const Crossing x = crossing(s_.route, *s_.junction);
+            children.push_back(instance("prefabs/road-pad.json", "JunctionPad", transform(x.centre, 0, yawOf(x.along))));
         }
         for (size_t i = 1; i + 1 < s_.route.size(); ++i)
             children.push_back(instance("prefabs/road-pad.json", "Bend" + std::to_string(i),
@@ -672,13 +865,13 @@ private:
     Json fences() const {
         Json children = Json::array();
         if (s_.fences)
-            for (size_t seg = 0; seg < segments(); ++seg) {
-                const P a = pieceStart(seg) + dirs_[seg] * (seg == 0 ? kLeadIn - 2 : 0), b = pieceEnd(seg);
-                const P mid = (a + b) * 0.5, side = right(dirs_[seg]) * 6;
+            for (const Piece& p : pieces()) {
+                const P d = p.dir;
+                const P a = p.a + d * (p.id == "1" ? kLeadIn - 2 : 0), b = p.b;
+                const P mid = (a + b) * 0.5, side = right(d) * 6;
                 const Json scale = vec3(1, 1, length(b - a) / 10);
-                const std::string n = std::to_string(seg + 1);
-                children.push_back(instance("prefabs/fence.json", "Fence" + n + "L", transform(mid - side, 0.7, yaw(seg), scale)));
-                children.push_back(instance("prefabs/fence.json", "Fence" + n + "R", transform(mid + side, 0.7, yaw(seg), scale)));
+                children.push_back(instance("prefabs/fence.json", "Fence" + p.id + "L", transform(mid - side, 0.7, p.yaw, scale)));
+                children.push_back(instance("prefabs/fence.json", "Fence" + p.id + "R", transform(mid + side, 0.7, p.yaw, scale)));
             }
         return Json{{"name", "Fences"}, {"children", std::move(children)}};
     }
@@ -746,6 +939,7 @@ private:
         road.push_back({pieceEnd(segments() - 1).x, pieceEnd(segments() - 1).z});
         std::vector<SceneRect> keepOut;
         for (const Water& w : water) keepOut.push_back({{w.at.x, w.at.z}, w.width, w.depth, w.yaw});
+        junctionKeepOut(keepOut);
         objects.push_back(roadsideScenery(theme, seed, road, keepOut, {ground.min.x, ground.min.z}, {ground.max.x, ground.max.z}));
     }
 
@@ -793,8 +987,8 @@ private:
         double room = 0;
         const std::vector<Spot> oncoming = *oncomingSpots(s_.route, s_.oncoming, room);
         int fit = 0;
-        const std::vector<size_t> taken = *pulloutStretches(s_.route, s_.pullout, fit);
-        const std::vector<Spot> parked = *parkedSpots(s_.route, s_.parked, room, taken);
+        const std::vector<size_t> taken = *pulloutStretches(s_.route, s_.pullout, fit, s_.junction);
+        const std::vector<Spot> parked = *parkedSpots(s_.route, s_.parked, room, taken, s_.junction);
         if (!oncoming.empty()) {
             Json points = Json::array();
             for (P p : oncomingLane(s_.route).points)
@@ -818,6 +1012,10 @@ private:
                             {"turnSpeed", 90},
                             {"waypointRadius", 2}}}},
                      Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", paint[k % 5]}}}}});
+                // Stopped at a junction's red, it must be on its way within the 9 s green.
+                if (s_.junction)
+                    car["overrides"].push_back(
+                        Json{{"path", "PathCar"}, {"type", "Traffic"}, {"fields", {{"restartWait", num(kCrossRestart)}}}});
                 cars.push_back(std::move(car));
             }
             objects.push_back(Json{{"name", "OncomingCars"}, {"children", std::move(cars)}});
@@ -897,7 +1095,7 @@ private:
     void pulloutTraffic(Json& objects, const std::vector<size_t>& taken) const {
         static const char* const paint[] = {"#3a7ad0", "#c07a30", "#5a9a40", "#b04070"};
         if (taken.empty()) return;
-        const std::vector<Line> kerb = kerbStretches(s_.route);
+        const std::vector<Line> kerb = kerbStretches(s_.route, s_.junction);
         Json cars = Json::array();
         for (size_t k = 0; k < taken.size(); ++k) {
             const std::string name = "Pullout" + std::to_string(k + 1), laneName = "PulloutLane" + std::to_string(k + 1);
@@ -937,6 +1135,138 @@ private:
             cars.push_back(std::move(car));
         }
         objects.push_back(Json{{"name", "PulloutCars"}, {"children", std::move(cars)}});
+    }
+
+    // ---- the junction (see "---- a signalled junction")
+
+    // One way into the junction: the direction its traffic drives in, how far short of the
+    // middle its barrier stands, and whether it is open when the level starts (the route is).
+    struct Approach {
+        std::string name;
+        P in;
+        double stop;
+        bool open;
+    };
+    std::vector<Approach> approaches(const Crossing& x) const {
+        return {{"Route", x.along, kRouteStop, true},
+                {"Oncoming", x.along * -1, kRouteStop, true},
+                {"FromLeft", x.across, kCrossStop, false},
+                {"FromRight", x.across * -1, kCrossStop, false}};
+    }
+    P signalAt(const Crossing& x, const Approach& a) const {
+        return x.centre - a.in * (a.stop + 0.5) + right(a.in) * kSignalSide;
+    }
+
+    void junctionKeepOut(std::vector<SceneRect>& keepOut) const {
+        if (!s_.junction) return;
+        const Crossing x = crossing(s_.route, *s_.junction);
+        keepOut.push_back({{x.centre.x, x.centre.z}, 11.2, 2 * s_.junction->reach + 1, yawOf(x.across)});
+        for (const Approach& a : approaches(x)) {
+            const P at = signalAt(x, a);
+            keepOut.push_back({{at.x, at.z}, 1, 1, 0});
+        }
+    }
+
+    // A post at the approach's right-hand kerb with a red lamp over a green one, facing the
+    // traffic that comes in; the lit lamps are switched by the signal, the dark lenses stay.
+    Json signalHead(const Crossing& x, const Approach& a) const {
+        auto lamp = [](const std::string& name, double y, double z, double size, const std::string& colour, bool lit,
+                       std::optional<bool> active) {
+            Json o{{"name", name}};
+            if (active) o["active"] = *active;
+            o["transform"] = Json{{"position", vec3(0, y, z)}};
+            o["components"] = Json::array({renderer(lit ? "Sphere" : "Cylinder", vec3(size, lit ? size : 0.04, size), colour)});
+            if (!lit) o["transform"]["rotation"] = vec3(90, 0, 0);
+            return o;
+        };
+        Json post{{"name", "Post"},
+                  {"transform", {{"position", vec3(0, 1.8, 0)}}},
+                  {"components", Json::array({renderer("Cylinder", vec3(0.2, 3.6, 0.2), "#505458"),
+                                              Json{{"type", "BoxCollider"}, {"fields", {{"size", vec3(0.2, 3.6, 0.2)}}}}})}};
+        Json head{{"name", "Head"},
+                  {"transform", {{"position", vec3(0, 4.1, 0)}}},
+                  {"components", Json::array({renderer("Box", vec3(0.7, 1.5, 0.4), "#1c1c1e")})}};
+        return Json{{"name", a.name + "Signal"},
+                    {"transform", transform(signalAt(x, a), 0, yawOf(a.in))},
+                    {"children", Json::array({post, head, lamp("RedLens", 4.45, -0.21, 0.5, "#3a1410", false, {}),
+                                              lamp("GreenLens", 3.75, -0.21, 0.5, "#0f3418", false, {}),
+                                              lamp("Red", 4.45, -0.25, 0.52, "#ff2a1a", true, !a.open),
+                                              lamp("Green", 3.75, -0.25, 0.52, "#30e060", true, a.open)})}};
+    }
+
+    void junction(Json& objects) const {
+        if (!s_.junction) return;
+        const JunctionSpec& j = *s_.junction;
+        const Crossing x = crossing(s_.route, j);
+        Json parts = Json::array();
+        // What the route's opening switches on, and what it switches off; the cross street's
+        // opening does the reverse.
+        Json routeOn = Json::array(), routeOff = Json::array();
+        for (const Approach& a : approaches(x)) {
+            const P mid = x.centre - a.in * a.stop + right(a.in) * ((kBarrierFrom + kBarrierTo) / 2);
+            const double width = kBarrierTo - kBarrierFrom;
+            parts.push_back(Json{{"name", a.name + "Barrier"},
+                                 {"tag", "obs"},
+                                 {"layer", "Traffic"},
+                                 {"active", !a.open},
+                                 {"transform", transform(mid, 1.1, yawOf(a.in))},
+                                 {"components", Json::array({renderer("Box", vec3(width, 0.25, 0.25), "#d02020"),
+                                                             Json{{"type", "BoxCollider"},
+                                                                  {"fields", {{"size", vec3(width, 1.5, 0.4)},
+                                                                              {"center", vec3(0, -0.4, 0)},
+                                                                              {"isTrigger", true}}}}})}});
+            parts.push_back(Json{{"name", a.name + "StopLine"},
+                                 {"transform", transform(mid + a.in * 0.4, 0.106, yawOf(a.in))},
+                                 {"components", Json::array({renderer("Plane", vec3(width, 1, 0.4), "#e8e8e8")})}});
+            parts.push_back(signalHead(x, a));
+            const std::string at = "Junction/" + a.name;
+            (a.open ? routeOn : routeOff).push_back(pw::levelgen::ref(at + "Signal/Green"));
+            (a.open ? routeOff : routeOn).push_back(pw::levelgen::ref(at + "Signal/Red"));
+            (a.open ? routeOff : routeOn).push_back(pw::levelgen::ref(at + "Barrier"));
+        }
+        for (int side : {-1, 1})
+            parts.push_back(instance("prefabs/barrier.json", side < 0 ? "CrossEnd1" : "CrossEnd2",
+                                     transform(x.centre + x.across * (side * (j.reach - 0.3)), 0.6, yawOf(x.across) + 90,
+                                               vec3(1, 1, 1.2))));
+        objects.push_back(Json{{"name", "Junction"}, {"children", std::move(parts)}});
+        objects.push_back(Json{{"name", "JunctionSignal"},
+                               {"components", Json::array({Json{{"type", "TrafficController"},
+                                                                {"fields", {{"Straight", routeOn},
+                                                                            {"Turn", routeOff},
+                                                                            {"Straight1", routeOff},
+                                                                            {"Turn1", routeOn}}}}})}});
+        if (j.cars == 0) return;
+        Json points = Json::array();
+        for (P p : crossLane(x, j.reach).points)
+            points.push_back(Json{{"name", "X" + std::to_string(points.size() + 1)},
+                                  {"transform", {{"position", vec3(p.x, 0.5, p.z)}}}});
+        objects.push_back(Json{{"name", "CrossLane"}, {"children", std::move(points)}});
+        static const char* const paint[] = {"#2f7fc0", "#c0702f", "#5aa040", "#b04080"};
+        Json cars = Json::array();
+        for (int k = 0; k < j.cars; ++k) {
+            const Spot at = crossSpot(x, j.reach, k, j.cars);
+            Json car = instance("prefabs/traffic-path-car.json", "Crossing" + std::to_string(k + 1),
+                                transform(at.at, kCarHeight, at.yaw));
+            car["overrides"] = Json::array(
+                {Json{{"path", "PathCar"}, {"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
+                 // Stopped at red, it drives on soon after the green comes (9 s long).
+                 Json{{"path", "PathCar"}, {"type", "Traffic"}, {"fields", {{"restartWait", num(kCrossRestart)}}}},
+                 Json{{"path", "PathCar/AI"},
+                      {"type", "AIRig"},
+                      {"fields",
+                       {{"route", ref("CrossLane")},
+                        {"speed", num(j.speed)},
+                        {"turnSpeed", 120},
+                        {"waypointRadius", 1.5}}}},
+                 Json{{"path", "PathCar/Body"}, {"type", "Renderer"}, {"fields", {{"color", paint[k % 4]}}}}});
+            cars.push_back(std::move(car));
+        }
+        objects.push_back(Json{{"name", "CrossingCars"}, {"children", std::move(cars)}});
+        objects.push_back(Json{
+            {"name", "CrossingLoader"},
+            {"components",
+             Json::array({Json{{"type", "Load"},
+                               {"fields", {{"AICarPerent", ref("CrossingCars")}, {"distance", num(kLoadDistance)}}}}})}});
     }
 
     Json gate(const std::string& name, P at, double yawDeg, const std::string& operation, const std::string& colour) const {

@@ -65,6 +65,26 @@ TEST(GeneratedLevels, ABadDescriptionNamesTheFieldAtFault) {
          R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 70], [20, 140]], "traffic": {"pullout": 1, "parked": 1}})",
          "level-routes.json at /levels/0/traffic/parked: 1 car needs 15 m of kerb left by the cars waiting to pull out, "
          "this route has 0"},
+        // A junction's middle keeps 30 from the start, 24 from a bend and 35 from the bay.
+        {"junction past the route's end", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "junction": {"road": 2, "at": 50}})",
+         "level-routes.json at /levels/0/junction/road: expected a road piece from 1 to 1, counted from the start"},
+        {"junction at the start", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "junction": {"road": 1, "at": 10}})",
+         "level-routes.json at /levels/0/junction/at: expected a distance from 30 to 115 along road 1"},
+        {"junction on a short road", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 50], [30, 80]], "junction": {"road": 1, "at": 30}})",
+         "level-routes.json at /levels/0/junction/road: road 1 is 50 long; a junction needs 54"},
+        {"junction without its place", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "junction": {"at": 50}})",
+         "level-routes.json at /levels/0/junction: \"road\" is required"},
+        {"misspelt junction key", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "junction": {"road": 1, "at": 50, "length": 40}})",
+         "level-routes.json at /levels/0/junction/length: unknown key"},
+        {"too many crossing cars", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "junction": {"road": 1, "at": 50, "cars": 5}})",
+         "level-routes.json at /levels/0/junction/cars: expected a number of cars from 0 to 4"},
+        {"cross street too long", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "junction": {"road": 1, "at": 50, "reach": 80}})",
+         "level-routes.json at /levels/0/junction/reach: expected a length from 25 to 60"},
+        // The route turns back on itself 60 to the right of its first road.
+        {"cross street into the road back", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 100], [20, 120], [40, 120], [60, 100], [60, 0]], "junction": {"road": 1, "at": 50, "reach": 55}})",
+         "level-routes.json at /levels/0/junction/reach: the cross street runs into road 5"},
+        {"cross street into water", R"({"index": 5, )" + ok + R"(, "route": [[0, 0], [0, 150]], "water": [[25, 60, 10, 10]], "junction": {"road": 1, "at": 60}})",
+         "level-routes.json at /levels/0/junction/reach: the cross street runs into water 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +250,123 @@ TEST(GeneratedLevels, ACarWaitingToPullOutHasAStretchOfKerbToItself) {
     EXPECT_LT(end[2].get<double>(), 100 - 8);
     for (const auto& parked : named("ParkedCars").at("children"))
         EXPECT_GT(parked.at("transform").at("position")[2].get<double>(), 100) << "on the waiting car's stretch";
+}
+
+// A junction as the description places it: the route's piece cut round the junction's pad, the
+// cross street either side of it; a barrier across each approach's own lane, the route's open and
+// the cross street's closed at the start, each switched by the signal's two phases with its lamps;
+// the crossing cars on their closed lane under a Load, quick to drive on after a red; no parked
+// car, no roadside prop in the junction; ground under the cross street's ends.
+TEST(GeneratedLevels, AJunctionCrossesTheRouteWithItsSignal) {
+    const auto scene = nlohmann::json::parse(
+        generateLevels(R"({"levels": [{"index": 5, "objective": "Go", "cleared": "Done", "file": "scenes/x.json",
+            "scenery": "town", "route": [[0, 0], [0, 100], [40, 130], [40, 220]],
+            "traffic": {"oncoming": 2, "parked": 3}, "junction": {"road": 1, "at": 50, "reach": 40}}]})",
+                       "l.json")
+            .at("scenes/x.json"));
+    const auto objects = scene.at("objects");
+    auto named = [&](const nlohmann::json& list, const std::string& name) {
+        for (const auto& o : list)
+            if (o.value("name", "") == name) return o;
+        ADD_FAILURE() << "no " << name;
+        return nlohmann::json::object();
+    };
+    auto position = [](const nlohmann::json& o, int axis) { return o.at("transform").at("position")[axis].get<double>(); };
+
+    // The road: the first piece stops at the pad and goes on beyond it; the cross street runs along x.
+    const auto roads = named(objects, "Roads").at("children");
+    EXPECT_EQ(position(named(roads, "JunctionPad"), 2), 50);
+    const auto first = named(roads, "Road1"), beyond = named(roads, "Road1b");
+    EXPECT_NEAR(position(first, 2) + 10 * first.at("transform").at("scale")[2].get<double>(), 44, 0.01);
+    EXPECT_NEAR(position(beyond, 2) - 10 * beyond.at("transform").at("scale")[2].get<double>(), 56, 0.01);
+    for (const char* cross : {"RoadCross1", "RoadCross2"}) {
+        SCOPED_TRACE(cross);
+        const auto piece = named(roads, cross);
+        EXPECT_EQ(position(piece, 2), 50);
+        EXPECT_NEAR(std::fabs(position(piece, 0)), 23, 0.01);  // from 6 to 40 out
+        EXPECT_NEAR(std::fabs(piece.at("transform").at("rotation")[1].get<double>()), 90, 0.01);
+    }
+
+    // Each barrier closes its own approach's right-hand half, 11 (the route) or 9 (the cross street) short of the middle.
+    struct Lane {
+        const char* name;
+        double x, z;  // the middle of the half it closes
+        bool open;
+    };
+    const auto junction = named(objects, "Junction").at("children");
+    for (const Lane& l : {Lane{"Route", 2.45, 39, true}, Lane{"Oncoming", -2.45, 61, true}, Lane{"FromLeft", -9, 47.55, false},
+                          Lane{"FromRight", 9, 52.45, false}}) {
+        SCOPED_TRACE(l.name);
+        const auto b = named(junction, std::string(l.name) + "Barrier");
+        EXPECT_EQ(b.at("tag"), "obs");
+        EXPECT_EQ(b.at("layer"), "Traffic");
+        EXPECT_EQ(b.at("active"), !l.open);
+        EXPECT_NEAR(position(b, 0), l.x, 0.01);
+        EXPECT_NEAR(position(b, 2), l.z, 0.01);
+        EXPECT_EQ(b.at("components")[1].at("fields").at("isTrigger"), true);  // the player rides through it
+        const auto lamps = named(junction, std::string(l.name) + "Signal").at("children");
+        EXPECT_EQ(named(lamps, "Green").at("active"), l.open);
+        EXPECT_EQ(named(lamps, "Red").at("active"), !l.open);
+    }
+    // The route's phase switches on what is off at the start and off what is on; the cross street's the reverse.
+    const auto signal = named(objects, "JunctionSignal").at("components")[0];
+    EXPECT_EQ(signal.at("type"), "TrafficController");
+    const auto& f = signal.at("fields");
+    EXPECT_EQ(f.at("Straight"), f.at("Turn1"));
+    EXPECT_EQ(f.at("Turn"), f.at("Straight1"));
+    auto listed = [](const nlohmann::json& list, const std::string& ref) {
+        for (const auto& r : list)
+            if (r.at("ref") == ref) return true;
+        return false;
+    };
+    for (const char* on : {"Junction/RouteSignal/Green", "Junction/OncomingSignal/Green", "Junction/FromLeftBarrier",
+                           "Junction/FromRightBarrier", "Junction/FromLeftSignal/Red", "Junction/FromRightSignal/Red"}) {
+        EXPECT_TRUE(listed(f.at("Straight"), on)) << on;
+        EXPECT_FALSE(listed(f.at("Turn"), on)) << on;
+    }
+    for (const char* off : {"Junction/RouteBarrier", "Junction/OncomingBarrier", "Junction/RouteSignal/Red",
+                            "Junction/FromLeftSignal/Green"})
+        EXPECT_TRUE(listed(f.at("Turn"), off)) << off;
+
+    // Crossing cars: kinematic, on the closed cross lane, under their Load, on their way within a 9 s green.
+    const auto crossing = named(objects, "CrossingCars").at("children");
+    ASSERT_EQ(crossing.size(), 2u);
+    for (const auto& car : crossing) {
+        SCOPED_TRACE(car.at("name").get<std::string>());
+        EXPECT_NEAR(std::fabs(position(car, 2) - 50), 3, 0.01);  // in a lane of the cross street
+        EXPECT_GT(std::fabs(position(car, 0)), 11);            // not on the junction's pad
+        const auto& o = car.at("overrides");
+        EXPECT_EQ(o[0].at("fields").at("isKinematic"), true);
+        EXPECT_LT(o[1].at("fields").at("restartWait").get<double>(), 9);
+        EXPECT_EQ(o[2].at("fields").at("route").at("ref"), "CrossLane");
+        EXPECT_FALSE(o[2].at("fields").contains("loop"));  // the rig's default: round and round
+    }
+    EXPECT_EQ(named(objects, "CrossingLoader").at("components")[0].at("fields").at("AICarPerent").at("ref"), "CrossingCars");
+    // The oncoming cars, stopped at their red, drive on within the green too.
+    const auto oncoming = named(objects, "OncomingCars").at("children");
+    ASSERT_EQ(oncoming.size(), 2u);
+    for (const auto& car : oncoming) {
+        bool quick = false;
+        for (const auto& o : car.at("overrides"))
+            if (o.at("type") == "Traffic" && o.at("fields").value("restartWait", 10.0) < 9) quick = true;
+        EXPECT_TRUE(quick) << car.at("name");
+    }
+
+    // Nothing stands in the junction: parked cars keep off its mouth, the roadside off the cross street.
+    const auto parked = named(objects, "ParkedCars").at("children"), props = named(objects, "Scenery").at("children");
+    ASSERT_EQ(parked.size(), 3u);
+    ASSERT_FALSE(props.empty());
+    for (const auto& car : parked)
+        EXPECT_FALSE(position(car, 2) > 50 - 16 && position(car, 2) < 50 + 16 && position(car, 0) < 10) << car.at("name");
+    for (const auto& prop : props)
+        EXPECT_FALSE(std::fabs(position(prop, 2) - 50) < 6.5 && std::fabs(position(prop, 0)) < 41) << prop.at("name");
+    // Ground under all the cross street, with its ends closed.
+    const auto ground = named(objects, "Ground");
+    const double half = ground.at("components")[0].at("fields").at("size")[0].get<double>() / 2;
+    EXPECT_LT(position(ground, 0) - half, -40);
+    EXPECT_GT(position(ground, 0) + half, 40);
+    EXPECT_NEAR(std::fabs(position(named(junction, "CrossEnd1"), 0)), 39.7, 0.01);
+    EXPECT_EQ(named(junction, "CrossEnd2").at("instance"), "prefabs/barrier.json");
 }
 
 }  // namespace
