@@ -327,20 +327,28 @@ void BM_Jam(benchmark::State& state) {
 
 // 10,000 cars under a Load of 60 m with its pass once a second, the player riding up its lane at
 // twice the traffic's speed: the cars around it drive, the far ones are off and asleep. Against
-// the all-awake raw frame of BM_Frame/10000. The mean frame over whole seconds, passes included.
+// the all-awake raw town of the same size, whose frames take turns with ours (a second of ours,
+// then ten raw frames). Ours is the mean frame over whole seconds, passes included.
 void BM_Load(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Town t(Scene{.cars = cars, .radius = 60, .playerSpeed = 2 * kCarSpeed});
+        RawTown raw(Scene{.cars = cars});
         for (int f = 0; f < 250; ++f) t.frame(false);  // 5 s: the cars switched off have gone to sleep
-        std::vector<double> seconds;
-        for (int s = 0; s < 3; ++s) {
+        for (int f = 0; f < 25; ++f) raw.frame();
+        std::vector<double> seconds, rawFrames;
+        for (int s = 0; s < 4; ++s) {
             std::vector<double> frames;
             for (int f = 0; f < 50; ++f) frames.push_back(timed([&] { t.frame(false); }));
             seconds.push_back(mean(frames));
+            for (int f = 0; f < 10; ++f) rawFrames.push_back(timed([&] { raw.frame(); }));
         }
-        // The quietest second of the three: the work is the same in each.
-        state.counters["ours_us"] = *std::min_element(seconds.begin(), seconds.end()) * 1e6;
+        // The quietest second of the four: the work is the same in each.
+        const double ours = *std::min_element(seconds.begin(), seconds.end());
+        const double rawFrame = quantile(rawFrames, 0.1);
+        state.counters["ours_us"] = ours * 1e6;
+        state.counters["raw_us"] = rawFrame * 1e6;
+        state.counters["ratio"] = ours / rawFrame;
         state.counters["driving"] = t.driving();
         state.counters["asleep"] = t.asleep();
     }
@@ -403,9 +411,15 @@ void BM_Phases(benchmark::State& state) {
             for (int f = 0; f < 10; ++f) {
                 if (underLoad)
                     t.player->MovePosition(t.player->transform().position() + Vec3(0, 0, scene.playerSpeed * kDt));
+                // The world's hook lists skip what is switched off without a visit: so does this.
+                std::vector<AIRig*> rigsOn;
+                for (AIRig* r : rigs)
+                    if (r->isActiveAndEnabled()) rigsOn.push_back(r);
+                std::vector<Traffic*> trafficOn;
+                for (Traffic* c : t.traffic)
+                    if (c->isActiveAndEnabled()) trafficOn.push_back(c);
                 parts["1 rigs (FixedUpdate)"].push_back(timed([&] {
-                    for (AIRig* r : rigs)
-                        if (r->isActiveAndEnabled()) r->FixedUpdate();
+                    for (AIRig* r : rigsOn) r->FixedUpdate();
                 }));
                 parts["2 physics sync"].push_back(timed([&] { physics.syncTransforms(); }));
                 parts["3 Bullet step"].push_back(timed([&] {
@@ -413,17 +427,17 @@ void BM_Phases(benchmark::State& state) {
                         if (r->inWorld) r->preStepVelocity = r->rb->getLinearVelocity();
                     ps.bullet.dynamics().stepSimulation(kDt, 0, kDt);
                     ++ps.steps;
-                    ps.aabbsStale = true;
                 }));
                 parts["4 write-back"].push_back(timed([&] {
                     for (auto& r : ps.bodies) BodyBuilder::writeBack(ps, *r);
+                    ps.aabbsStale = false;
                 }));
                 parts["5 contacts"].push_back(timed([&] {
                     ps.contacts.deliver(
                         ps.contacts.collect(ps.bullet.dispatcher(), t.world.collisionListenerVersion()));
                 }));
                 parts["6 Traffic (Update)"].push_back(timed([&] {
-                    for (Traffic* c : t.traffic)
+                    for (Traffic* c : trafficOn)
                         if (c->isActiveAndEnabled()) c->Update();
                 }));
                 if (!underLoad) parts["7 Load pass"].push_back(timed([&] { t.load->Optimizer(); }));
@@ -469,8 +483,7 @@ public:
              over(get("BM_Frame/5000/iterations:1:ns_per_car"), get("BM_Frame/50/iterations:1:ns_per_car")), "1.5");
         line("worst / median frame, 5,000 cars, 10 % switching",
              get("BM_Switching/5000/iterations:1:worst_over_median"), "1.2");
-        line("10,000 cars under Load / all-awake raw frame",
-             over(get("BM_Load/10000/iterations:1:ours_us"), get("BM_Frame/10000/iterations:1:raw_us")), "0.15");
+        line("10,000 cars under Load / all-awake raw frame", get("BM_Load/10000/iterations:1:ratio"), "0.15");
         std::printf("Without a goal:\n");
         std::printf("  %-52s %6.2fx\n", "our frame / raw Bullet frame, 10,000 cars",
                     get("BM_Frame/10000/iterations:1:ratio"));

@@ -43,13 +43,29 @@ void Load::Optimizer() {
         GameObject* car = weak.get();
         if (!car) continue;
         const bool near = glm::length(car->transform().position() - at) < distance;
-        Traffic* traffic = car->getComponent<Traffic>();
+        Parts& parts = partsOf(static_cast<size_t>(&weak - AICar.data()), *car);
+        Traffic* traffic = parts.traffic.get();
         if (traffic) traffic->setEnabled(near);
         // A car halted by its look-ahead keeps standing: its own count down starts it again.
         // Switching its rig back on here made it creep into whatever it had stopped for.
         const bool drive = near && (!traffic || traffic->isCarMoving);
-        if (GameObject* ai = car->findChild("AI")) ai->setActive(drive);
+        if (GameObject* ai = parts.ai.get()) ai->setActive(drive);
     }
+}
+
+// A pass over thousands of cars would otherwise search each one's children and components.
+Load::Parts& Load::partsOf(size_t index, GameObject& car) {
+    if (parts_.size() != AICar.size()) parts_.resize(AICar.size());
+    Parts& p = parts_[index];
+    const GameObject* ai = p.ai.get();
+    const Traffic* traffic = p.traffic.get();
+    if (p.car != &car || !ai || ai->removalPending() || ai->parent() != &car || ai->name() != "AI" || !traffic ||
+        traffic->removalPending() || &traffic->gameObject() != &car) {
+        p.car = &car;
+        p.ai = car.findChild("AI");
+        p.traffic = car.getComponent<Traffic>();
+    }
+    return p;
 }
 
 }  // namespace pw

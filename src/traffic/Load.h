@@ -9,6 +9,8 @@
 
 namespace pw {
 
+class Traffic;
+
 class Load : public Component {
 public:
     std::vector<Weak<GameObject>> AICar;
@@ -20,6 +22,16 @@ public:
 
     void getTarget();
     void Optimizer();
+
+private:
+    // Each car's "AI" child and Traffic as last found, kept while they still belong to it.
+    struct Parts {
+        const GameObject* car = nullptr;
+        Weak<GameObject> ai;
+        Weak<Traffic> traffic;
+    };
+    Parts& partsOf(size_t index, GameObject& car);
+    std::vector<Parts> parts_;
 };
 
 }  // namespace pw

@@ -39,9 +39,21 @@ bool blocking(const RaycastHit& hit) {
     return tag == "Player" || tag == "obs" || tag == "Block-Player" || tag == "traffic";
 }
 
+// A marker's pose from its local one and its parent's, the same sums a world read does. The
+// markers' own world poses stay unread, so the car, moved every step, finds no child to mark
+// stale and its move stops at itself.
 Vec3 leftOf(const Weak<GameObject>& marker) {
     const GameObject* o = marker.get();
-    return o ? -o->transform().right() : Vec3(0);
+    if (!o) return Vec3(0);
+    const GameObject* p = o->parent();
+    const Quat& local = o->transform().localRotation();
+    return -((p ? glm::normalize(p->transform().rotation() * local) : local) * math::kRight);
+}
+
+Vec3 pointOf(const GameObject& marker) {
+    const GameObject* p = marker.parent();
+    const Vec3& local = marker.transform().localPosition();
+    return p ? p->transform().transformPoint(local) : local;
 }
 }  // namespace
 
@@ -61,7 +73,7 @@ void Traffic::Update() {
 void Traffic::lookAhead() {
     const GameObject* origin = raycastPoint.get();
     if (!origin) return;
-    const Vec3 o = origin->transform().position();
+    const Vec3 o = pointOf(*origin);
     const std::array<Vec3, 3> dirs = {leftOf(raycastPoint), leftOf(raycastPoint2), leftOf(raycastPoint3)};
     std::array<std::optional<RaycastHit>, 3> hits;
     // One broadphase query for the three rays; only the first that hits is read, as if the later

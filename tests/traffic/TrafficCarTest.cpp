@@ -166,6 +166,37 @@ TEST_F(TrafficCarTest, LoadSwitchesCarsByDistanceAtWholeSecondPasses) {
     EXPECT_TRUE(edgeCar.getComponent<Traffic>()->enabled());
 }
 
+// Load keeps each car's parts between passes, and follows them when a car's parts are replaced.
+TEST_F(TrafficCarTest, LoadSwitchesACarsNewPartsAfterTheOldOnesGo) {
+    GameObject& group = object("Cars", {0, 0, 0});
+    GameObject& c = object("Car", {0, 0, 100}, &group);
+    c.addComponent<Traffic>();
+    GameObject& oldAi = object("AI", {0, 0, 0}, &c);
+    GameObject& player = object("Player", {0, 0, 0});
+    player.setTag("Player");
+    auto& load = object("Loader", {0, 0, 0}).addComponent<Load>();
+    load.AICarPerent = &group;
+    load.distance = 50;
+    run(2.1f);
+    ASSERT_FALSE(oldAi.activeSelf());
+    // The rig's object renamed and a new one made, the look-ahead replaced: the far car is
+    // switched off through its new parts, and the renamed child is no longer Load's.
+    oldAi.setName("Old rig");
+    oldAi.setActive(true);
+    GameObject& newAi = object("AI", {0, 0, 0}, &c);
+    world.destroy(*c.getComponent<Traffic>());
+    run(0.02f);
+    Traffic& t = c.addComponent<Traffic>();
+    run(1.0f);
+    EXPECT_FALSE(newAi.activeSelf());
+    EXPECT_FALSE(t.enabled());
+    EXPECT_TRUE(oldAi.activeSelf());
+    player.transform().setPosition({0, 0, 90});
+    run(1.0f);
+    EXPECT_TRUE(newAi.activeSelf());
+    EXPECT_TRUE(t.enabled());
+}
+
 // A car that stopped for the player stays stopped under Load while the player stands there: the
 // passes switch its look-ahead on, not its rig, so it does not creep up and push the player.
 TEST_F(TrafficCarTest, LoadLeavesACarHaltedForThePlayerStanding) {

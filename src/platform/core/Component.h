@@ -89,7 +89,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
-    uint8_t hooks_ = 0xFF;  // which hooks the type overrides (see HookBits)
+    uint8_t hooks_ = 0xFF;              // which hooks the type overrides (see HookBits)
+    uint32_t hookSlot_ = ~uint32_t{0};  // its place in the world's hook lists, as last built
 };
 
 }  // namespace pw

@@ -289,6 +289,7 @@ void World::removeNow(const std::vector<Entity*>& entities) {
         c->removalPending_ = true;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            markHookLive(*c, false);
             c->OnDisable();
         }
     }
@@ -363,6 +364,7 @@ void World::removeNow(const std::vector<Entity*>& entities) {
 void World::registerComponent(Component& c) {
     if (const TypeInfo* t = Registry::instance().typeOf(c)) c.hooks_ = t->hooks;
     if (c.hearsCollisions()) ++collisionListeners_;
+    c.hookSlot_ = ~uint32_t{0};  // in no list until they are rebuilt
     components_.push_back(&c);
     componentsDirty_ = true;
     if (c.object_->activeInHierarchy_) awakenAndEnable(c);
@@ -377,6 +379,7 @@ void World::awakenAndEnable(Component& c) {
     if (!o.activeInHierarchy_ || c.removalPending_) return;
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        markHookLive(c, true);
         c.OnEnable();
     }
     if (c.enabled_ && !c.started_ && !c.startQueued_) {
@@ -420,6 +423,7 @@ void World::refreshActive(GameObject& o) {
             if (x->activeInHierarchy_) break;  // a hook switched it back on
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                markHookLive(*c, false);
                 c->OnDisable();
             }
             stopRoutines(*c);
@@ -435,6 +439,7 @@ void World::setComponentEnabled(Component& c, bool on) {
         awakenAndEnable(c);
     } else if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        markHookLive(c, false);
         c.OnDisable();
     }
 }

@@ -213,6 +213,13 @@ private:
         bool stopRequested = false;
     };
 
+    // A hook's components in creation order, each with its slot in hookLive_: a pass reads a byte
+    // for each and visits only the ones that may run, not thousands of switched-off cars.
+    struct HookList {
+        std::vector<Component*> components;
+        std::vector<uint32_t> slots;
+    };
+
     Handle adopt(std::unique_ptr<Entity> e);
     void free(Handle h);
     void registerComponent(Component& c);
@@ -236,7 +243,8 @@ private:
     void runStarts();
     void installSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
     template <class Fn>
-    void runHook(std::vector<Component*>& list, Fn&& fn);
+    void runHook(HookList& list, Fn&& fn);
+    void markHookLive(Component& c, bool live);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
@@ -247,7 +255,8 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;
     bool componentsDirty_ = false;
     uint64_t collisionListeners_ = 0;
-    std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
+    HookList fixedList_, updateList_, lateList_, guiList_;
+    std::vector<uint8_t> hookLive_;  // by slot: set whenever the component's OnEnable has run
     RoutineId runningRoutine_ = 0;
 
     std::priority_queue<Task, std::vector<Task>, std::greater<>> tasks_;

@@ -71,27 +71,42 @@ void World::setMaximumDeltaTime(float s) {
 }
 
 void World::rebuildHookLists() {
-    fixedList_.clear();
-    updateList_.clear();
-    lateList_.clear();
-    guiList_.clear();
-    for (Component* c : components_) {
-        if (c->hooks_ & kHookFixedUpdate) fixedList_.push_back(c);
-        if (c->hooks_ & kHookUpdate) updateList_.push_back(c);
-        if (c->hooks_ & kHookLateUpdate) lateList_.push_back(c);
-        if (c->hooks_ & kHookOnGUI) guiList_.push_back(c);
+    for (HookList* l : {&fixedList_, &updateList_, &lateList_, &guiList_}) {
+        l->components.clear();
+        l->slots.clear();
+    }
+    hookLive_.assign(components_.size(), 0);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        const auto slot = static_cast<uint32_t>(i);
+        c->hookSlot_ = slot;
+        hookLive_[i] = c->enabledCalled_;
+        auto add = [&](HookList& l, uint8_t bit) {
+            if (!(c->hooks_ & bit)) return;
+            l.components.push_back(c);
+            l.slots.push_back(slot);
+        };
+        add(fixedList_, kHookFixedUpdate);
+        add(updateList_, kHookUpdate);
+        add(lateList_, kHookLateUpdate);
+        add(guiList_, kHookOnGUI);
     }
     componentsDirty_ = false;
 }
 
+void World::markHookLive(Component& c, bool live) {
+    if (c.hookSlot_ < hookLive_.size()) hookLive_[c.hookSlot_] = live;
+}
+
 template <class Fn>
-void World::runHook(std::vector<Component*>& list, Fn&& fn) {
+void World::runHook(HookList& list, Fn&& fn) {
     if (componentsDirty_) rebuildHookLists();
     // Components added during the pass wait for their Start; the list is not rebuilt mid-pass
     // (nothing is freed before the end of the frame, so the pointers stay valid).
-    const size_t n = list.size();
+    const size_t n = list.components.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        if (!hookLive_[list.slots[i]]) continue;
+        Component* c = list.components[i];
         if (c->enabledCalled_ && c->started_ && !c->removalPending_) fn(*c);
     }
 }

@@ -13,7 +13,6 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-
 btVector3 factors(RigidbodyConstraints c, bool rotation) {
     const int shift = rotation ? 4 : 1;
     const auto bits = static_cast<int32_t>(c);
@@ -299,6 +298,7 @@ void BodyBuilder::writeBack(PhysicsScene& s, BodyRecord& r) {
     t.setPositionAndRotation(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
     r.lastPosition = t.position();
     r.lastRotation = t.rotation();
+    s.bullet.updateAabb(*r.rb);
     placeTriggers(s, r);
 }
 

@@ -56,10 +56,11 @@ bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadp
     auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
     // Checked first: in a pile every call lands here, so it must stay cheap.
-    if (cache && cache->getNumOverlappingPairs() >= kMaxPairs) {
+    if (cache && cache->getNumOverlappingPairs() >= owner->pairLimit()) {
         if (crowding.refused++ == 0) {
             crowding.a = oa;
             crowding.b = ob;
+            crowding.limit = owner->pairLimit();
         }
         freeze(*oa);
         freeze(*ob);
@@ -68,6 +69,15 @@ bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadp
     const ProxyTag* ta = tagOf(oa);
     const ProxyTag* tb = tagOf(ob);
     return ta && tb && pairWanted(*ta, *tb);
+}
+
+void BulletWorld::Dynamics::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
 }
 
 std::optional<BulletWorld::Crowding> BulletWorld::takeNewCrowding() {
@@ -80,6 +90,7 @@ std::optional<BulletWorld::Crowding> BulletWorld::takeNewCrowding() {
 BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     filter_.cache = broadphase_.getOverlappingPairCache();
+    filter_.owner = this;
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only move when we move them, and then we update their bounds ourselves.
     world_.setForceUpdateAllAabbs(false);

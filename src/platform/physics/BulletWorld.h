@@ -57,11 +57,15 @@ public:
 
     // Touching pairs the world solves at most: bodies piled at one point (thousands spawned at
     // one spot) would otherwise cost minutes a step, growing with the square of their number.
-    // Far above any level (a few hundred pairs).
+    // Far above any level (a few hundred pairs), plus two for each object, so a town spread out
+    // (ten thousand cars, each on the ground) is never taken for a pile.
     static constexpr int kMaxPairs = 8192;
+    static constexpr int kPairsPerObject = 2;
+    int pairLimit() const { return kMaxPairs + kPairsPerObject * world_.getNumCollisionObjects(); }
     // Pairs turned away for the cap since the last call, and two of their objects.
     struct Crowding {
         int refused = 0;
+        int limit = 0;  // the cap at the time
         const btCollisionObject* a = nullptr;
         const btCollisionObject* b = nullptr;
     };
@@ -75,9 +79,19 @@ private:
         using btCollisionDispatcher::btCollisionDispatcher;
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     };
+    // Bullet damps and predicts the motion of every non-static body each step, asleep or not;
+    // a sleeping body has no velocity and stays where it is, so the ones awake are enough.
+    class Dynamics : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    protected:
+        void predictUnconstraintMotion(btScalar timeStep) override;
+    };
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
         btOverlappingPairCache* cache = nullptr;
+        const BulletWorld* owner = nullptr;
         mutable Crowding crowding;
     };
 
@@ -85,7 +99,7 @@ private:
     Dispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    Dynamics world_;
     Filter filter_;
     void insert(btCollisionObject& object);
     void rebuildTree();

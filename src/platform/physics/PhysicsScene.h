@@ -23,7 +23,7 @@ struct PhysicsScene {
     std::vector<std::unique_ptr<JointRecord>> joints;
     uint64_t steps = 0;
     bool dirty = false;                    // some body waits for a rebuild
-    bool aabbsStale = false;               // bodies moved in the last step; bounds are refreshed before a query
+    bool aabbsStale = false;               // a body turned in place since the step; bounds are refreshed before a query
     bool wheelsListed = false;             // some body's wheel list may hold a wheel
     std::vector<BodyRecord*> wheelBodies;  // the bodies with wheels, in the order of bodies
     float fixedDt = 0.02f;

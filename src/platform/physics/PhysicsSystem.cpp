@@ -331,12 +331,17 @@ void PhysicsSystem::syncTransforms() {
             s.bullet.updateAabb(*c->object);
         s.bullet.wakeAround(*c->object);
     }
+    // One visit per body while no collider changes hands (a town of thousands walks them once);
+    // a collider that does may change a body met before, so then they are all caught up again.
     for (auto& b : s.bodies) {
         BodyBuilder::applyFields(s, *b);
         BodyBuilder::checkColliders(s, *b, rebind);
+        if (rebind.empty()) BodyBuilder::catchUp(s, *b);
     }
-    for (ColliderRecord* c : rebind) bindCollider(*c);
-    for (auto& b : s.bodies) BodyBuilder::catchUp(s, *b);
+    if (!rebind.empty()) {
+        for (ColliderRecord* c : rebind) bindCollider(*c);
+        for (auto& b : s.bodies) BodyBuilder::catchUp(s, *b);
+    }
     s.dirty = false;
 }
 
@@ -358,10 +363,9 @@ std::string objectName(const btCollisionObject* object) {
 }
 
 void warnCrowded(const BulletWorld::Crowding& crowd) {
-    Log::warning("Physics: more than " + std::to_string(BulletWorld::kMaxPairs) +
-                 " touching pairs, objects piled at one place (" + objectName(crowd.a) + " and " + objectName(crowd.b) +
-                 " among them): " + std::to_string(crowd.refused) +
-                 " pairs beyond the cap were turned away and their bodies stopped");
+    Log::warning("Physics: more than " + std::to_string(crowd.limit) + " touching pairs, objects piled at one place (" +
+                 objectName(crowd.a) + " and " + objectName(crowd.b) + " among them): " +
+                 std::to_string(crowd.refused) + " pairs beyond the cap were turned away and their bodies stopped");
 }
 }  // namespace
 
@@ -382,8 +386,9 @@ void PhysicsSystem::fixedStep(float dt) {
     s.bullet.dynamics().stepSimulation(dt, 0, dt);
     ++s.steps;
     if (const auto crowd = s.bullet.takeNewCrowding()) warnCrowded(*crowd);
-    s.aabbsStale = true;
+    // The write-back brings the bounds of each body the step moved up to date.
     for (auto& b : s.bodies) BodyBuilder::writeBack(s, *b);
+    s.aabbsStale = false;
     for (BodyRecord* b : s.wheelBodies) WheelSolver::afterStep(s, *b, dt);
     s.contacts.deliver(s.contacts.collect(s.bullet.dispatcher(), world_.collisionListenerVersion()));
 }

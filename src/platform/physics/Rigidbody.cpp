@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BodyBuilder.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/reflect/Registry.h"
 
@@ -219,6 +220,32 @@ void Rigidbody::MoveRotation(const Quat& q) {
         return;
     }
     place(r, r ? bodyPosition(*r) : transform().position(), q);
+}
+
+void Rigidbody::MovePositionAndRotation(const Vec3& p, const Quat& q) {
+    BodyRecord* r = ready();
+    if (r && r->motion == Motion::Kinematic) {
+        setKinematicTarget(*r, p, glm::normalize(q));
+        return;
+    }
+    place(r, p, q);
+}
+
+void Rigidbody::steerRotation(const Quat& q) {
+    BodyRecord* r = ready();
+    if (!r || r->motion != Motion::Dynamic || !r->inWorld) {
+        MoveRotation(q);
+        return;
+    }
+    // The object stays where it is: only the body turns about the object's origin. Bullet's step
+    // brings the bounds of the awake body up to date; a query before it refreshes them first.
+    const btTransform pose = toBt(bodyPosition(*r), glm::normalize(q)) * r->comFrame;
+    r->rb->setWorldTransform(pose);
+    r->rb->setInterpolationWorldTransform(pose);
+    r->rb->activate(true);
+    PhysicsScene& s = r->system->scene();
+    s.aabbsStale = true;
+    BodyBuilder::placeTriggers(s, *r);
 }
 
 void Rigidbody::teleport(const Vec3& p, const Quat& q, bool clearVelocity) {

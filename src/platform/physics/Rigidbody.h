@@ -86,6 +86,12 @@ public:
     // Dynamic: a teleport. Both keep the velocity.
     void MovePosition(const Vec3& position);
     void MoveRotation(const Quat& rotation);
+    // Both in one: a kinematic body gets one target instead of two.
+    void MovePositionAndRotation(const Vec3& position, const Quat& rotation);
+    // Turns the body where it stands, for a rig that steers it every step. A dynamic body turns
+    // in the physics world and its object follows at the step's write-back, where a teleport
+    // would write the object twice; a kinematic one turns as with MoveRotation.
+    void steerRotation(const Quat& rotation);
     // Puts the body and its object at a pose at once; velocity is kept unless cleared.
     void teleport(const Vec3& position, const Quat& rotation, bool clearVelocity = false);
 

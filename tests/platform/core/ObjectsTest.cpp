@@ -56,8 +56,7 @@ TEST_F(Objects, ActivationRunsAwakeOnceAndEnableOnEveryChange) {
     EXPECT_FALSE(child.activeInHierarchy());
     EXPECT_TRUE(child.activeSelf());
     parent.setActive(true);
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
 
     // An inactive object gets no updates.
     parent.setActive(false);
@@ -78,6 +77,35 @@ TEST_F(Objects, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
     EXPECT_EQ(journal.count("r.OnEnable"), 1);
     EXPECT_EQ(journal.count("r.Start"), 1);
     EXPECT_EQ(journal.count("r.Update"), 1);
+}
+
+// The passes skip what is switched off without a visit: a copy and its source are switched apart,
+// and a component switched off and on again between two passes still runs.
+TEST_F(Objects, SwitchingOneComponentLeavesTheOthersPassesAlone) {
+    GameObject& o = world.createObject("o");
+    add(o, "r");
+    world.step(0.02f);
+    GameObject& copy = world.instantiate(o);
+    Recorder& k = *copy.getComponent<Recorder>();
+    k.id = "k";
+    world.step(0.02f);
+    Recorder& r = *o.getComponent<Recorder>();
+    journal.lines.clear();
+    k.setEnabled(false);
+    world.step(0.02f);
+    EXPECT_EQ(journal.count("r.Update"), 1);
+    EXPECT_EQ(journal.count("k.Update"), 0);
+    r.setEnabled(false);
+    r.setEnabled(true);
+    copy.setActive(false);
+    k.setEnabled(true);
+    world.step(0.02f);
+    EXPECT_EQ(journal.count("r.Update"), 2);
+    EXPECT_EQ(journal.count("k.Update"), 0) << "its object is inactive";
+    copy.setActive(true);
+    world.step(0.02f);
+    EXPECT_EQ(journal.count("r.Update"), 3);
+    EXPECT_EQ(journal.count("k.Update"), 1);
 }
 
 TEST_F(Objects, RoutinesStopOnDeactivationTimedCallsKeepTheirSchedule) {

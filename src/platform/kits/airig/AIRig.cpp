@@ -80,15 +80,22 @@ void AIRig::FixedUpdate() {
     }
     if (glm::length(to) < 1e-3f) return;
     const float dt = world()->deltaTime();
-    Vec3 heading = t.forward();
+    const Quat now = t.rotation();
+    Vec3 heading = now * math::kForward;
     heading.y = 0;
-    if (glm::length(heading) < 1e-3f) heading = to;
-    const float yaw = glm::degrees(std::atan2(heading.x, heading.z));
-    const float want = glm::degrees(std::atan2(to.x, to.z));
-    float delta = math::wrapDegrees(want - yaw + 180) - 180;
-    delta = std::clamp(delta, -turnSpeed * dt, turnSpeed * dt);
-    const Vec3 euler = t.eulerAngles();
-    const Quat turned = math::fromEuler({euler.x, yaw + delta, euler.z});
+    const float limit = glm::radians(turnSpeed * dt);
+    Quat turned;
+    if (glm::length(heading) >= 1e-3f) {
+        // The signed angle from the heading to the point, about the vertical; turning by it
+        // changes the yaw alone and keeps pitch and roll (the rotation is yaw * pitch * roll).
+        const float delta = std::clamp(
+            std::atan2(heading.z * to.x - heading.x * to.z, heading.x * to.x + heading.z * to.z), -limit, limit);
+        turned = delta == 0 ? now : glm::normalize(glm::angleAxis(delta, math::kUp) * now);
+    } else {
+        // Nose straight up or down: no heading to turn from, so the car takes the point's yaw.
+        const Vec3 euler = math::toEuler(now);
+        turned = math::fromEuler({euler.x, glm::degrees(std::atan2(to.x, to.z)), euler.z});
+    }
     const Vec3 ahead = turned * math::kForward;
     Vec3 flat(ahead.x, 0, ahead.z);
     flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::normalize(to);
@@ -97,10 +104,9 @@ void AIRig::FixedUpdate() {
     if (rb && rb->enabled() && !rb->isKinematic) {
         const Vec3 v = rb->velocity();
         rb->setVelocity(flat * speed + Vec3(0, v.y, 0));
-        rb->MoveRotation(turned);
+        if (turned != now) rb->steerRotation(turned);
     } else if (rb && rb->enabled()) {
-        rb->MovePosition(t.position() + flat * speed * dt);
-        rb->MoveRotation(turned);
+        rb->MovePositionAndRotation(t.position() + flat * speed * dt, turned);
     } else {
         t.setPositionAndRotation(t.position() + flat * speed * dt, turned);
     }
