@@ -114,7 +114,11 @@ void Traffic::countDown(const char* expiryLine) {
 }
 
 void Traffic::pushOn() {
-    StartCoroutine(CarMove());
+    // One delayed push at a time: this runs in every frame ray 3 grazes something.
+    if (world()->time() >= carMoveDue_) {
+        carMoveDue_ = world()->time() + kCarMoveDelay;
+        StartCoroutine(CarMove());
+    }
     isCarMoving = true;
     setActive(AI, true);
     hornDelay = true;
@@ -126,8 +130,12 @@ Routine Traffic::Horn() {
 }
 
 Routine Traffic::CarMove() {
-    co_await WaitSeconds(5);
-    isCarMoving = true;
+    co_await WaitSeconds(kCarMoveDelay);
+    // A car halted since, for the player or a car ahead, waits for its own count down: switched
+    // on here it crept on into what it had stopped for (level 22's car ahead, which had passed a
+    // parked car, pushed a bike standing in its lane). One that Load has switched off since stays
+    // off: switched on here it drove with its look-ahead off.
+    if (!isCarMoving || !enabled()) co_return;
     setActive(AI, true);
 }
 

@@ -46,6 +46,9 @@ private:
     void pushOn();
     void spinWheels();
     void recoverRollOver();
+
+    static constexpr float kCarMoveDelay = 5;
+    double carMoveDue_ = 0;  // game time the pending CarMove comes due; a new one starts after it
 };
 
 }  // namespace pw
