@@ -98,6 +98,24 @@ TEST_F(TrafficCarTest, OnlyTheFirstRayThatHitsCounts) {
     EXPECT_TRUE(log.contains("stop2"));
 }
 
+// A halted car does not drive off while the player stands at its side, out of its rays: turning
+// away about its middle it swept its tail into a bike standing at its rear door (level 23).
+TEST_F(TrafficCarTest, AHaltedCarWaitsWhileThePlayerStandsAtItsSide) {
+    Car c = car();
+    GameObject& player = boxObject("Player", {0, 0.5f, 6}, {0.5f, 1, 1.8f});
+    player.setTag("Player");
+    run(0.5f);
+    ASSERT_FALSE(c.ai->activeSelf());
+    player.transform().setPosition({-1.8f, 0.5f, -1.4f});  // nose at the car's left flank
+    run(12);
+    EXPECT_FALSE(c.ai->activeSelf());
+    player.transform().setPosition({-8, 0.5f, -1.4f});
+    run(9.8f);
+    EXPECT_FALSE(c.ai->activeSelf());
+    run(0.4f);
+    EXPECT_TRUE(c.ai->activeSelf());
+}
+
 // Ray 3 grazing a plain object pushes the car on, and again 5 s later. That later push must not
 // switch on a car that has since halted for the player, nor one that Load has switched off: the
 // first crept on into the player (level 22's car ahead after passing a parked car), the second
