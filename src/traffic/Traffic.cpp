@@ -1,6 +1,7 @@
 #include "traffic/Traffic.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/airig/AIRig.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Registry.h"
 
@@ -115,7 +117,23 @@ void Traffic::stop(const char* line) {
     }
 }
 
+bool Traffic::playerAtSide() {
+    const GameObject* player = world()->findWithTag("Player");
+    if (!player) return false;
+    while (player->parent()) player = player->parent();
+    const BoxCollider* box = gameObject().getComponent<BoxCollider>();
+    const Vec3 half = box ? box->size * 0.5f : Vec3(1, 0.5f, 2);
+    const Vec3 p = transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0));
+    return std::abs(p.x) < half.x + kBesideMargin && std::abs(p.z) < half.z + kBesideMargin;
+}
+
 void Traffic::countDown(const char* expiryLine) {
+    // A halted car waits while the player stands at its side: it turns about its middle, and
+    // driving off round a bend it swept its tail into a bike standing at its rear door.
+    if (!isCarMoving && playerAtSide()) {
+        tym = restartWait;
+        return;
+    }
     tym -= world()->deltaTime();
     if (tym <= 0) {
         // tym keeps falling: the resume repeats, harmlessly, until the next stop sets it back.
@@ -126,7 +144,11 @@ void Traffic::countDown(const char* expiryLine) {
 }
 
 void Traffic::pushOn() {
-    StartCoroutine(CarMove());
+    // One delayed push at a time: this runs in every frame ray 3 grazes something.
+    if (world()->time() >= carMoveDue_) {
+        carMoveDue_ = world()->time() + kCarMoveDelay;
+        StartCoroutine(CarMove());
+    }
     isCarMoving = true;
     setActive(AI, true);
     hornDelay = true;
@@ -138,8 +160,12 @@ Routine Traffic::Horn() {
 }
 
 Routine Traffic::CarMove() {
-    co_await WaitSeconds(5);
-    isCarMoving = true;
+    co_await WaitSeconds(kCarMoveDelay);
+    // A car halted since, for the player or a car ahead, waits for its own count down: switched
+    // on here it crept on into what it had stopped for (level 22's car ahead, which had passed a
+    // parked car, pushed a bike standing in its lane). One that Load has switched off since stays
+    // off: switched on here it drove with its look-ahead off.
+    if (!isCarMoving || !enabled()) co_return;
     setActive(AI, true);
 }
 

@@ -43,9 +43,14 @@ private:
     void lookAhead();
     void stop(const char* line);
     void countDown(const char* expiryLine);
+    bool playerAtSide();  // the player's middle within kBesideMargin of the car's box
     void pushOn();
     void spinWheels();
     void recoverRollOver();
+
+    static constexpr float kCarMoveDelay = 5;
+    static constexpr float kBesideMargin = 1.2f;
+    double carMoveDue_ = 0;  // game time the pending CarMove comes due; a new one starts after it
 };
 
 }  // namespace pw

@@ -38,9 +38,10 @@ void carStopScript::Start() {
     for (const WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true))
         if (w->radius > 0) force += kBrake / w->radius;
     if (body && body->mass > 0) braking_ = force / body->mass;
-    // The outer rays run just inside the body's flanks.
+    // The outer rays run just outside the body's flanks: a bike whose corner stood in the car's
+    // width between the outer ray and the flank was not seen, and the car's wing hit it.
     if (const BoxCollider* box = body ? body->gameObject().getComponent<BoxCollider>() : nullptr)
-        halfWidth_ = std::max(0.0f, box->size.x * 0.5f - kFlankInset);
+        halfWidth_ = box->size.x * 0.5f + kFlankMargin;
     layerGround = world()->layerFromName("Player");
     layerTraffic = world()->layerFromName("Traffic");
     InvokeRepeating("Sensor", 3, 0.1f);
@@ -55,6 +56,55 @@ float carStopScript::sensorRange(float speed) const {
     return std::max(kRayLength, speed * kPoll + speed * speed / (2 * decel) + kSpare);
 }
 
+bool carStopScript::seesAlong(const Vec3& from, const Vec3& dir, float length) {
+    // Rays across the car's width, closer together than a bike is wide: a bike standing off the
+    // car's centre line slipped past the single ray of old into the car's wing.
+    const Vec3 across = glm::normalize(glm::cross(Vec3(0, 1, 0), dir));
+    const int perSide = static_cast<int>(std::ceil(halfWidth_ / kRaySpacing));
+    for (int i = -perSide; i <= perSide; ++i) {
+        const float side = perSide > 0 ? halfWidth_ * static_cast<float>(i) / static_cast<float>(perSide) : 0.0f;
+        const auto hit = Physics::raycast(*world(), from + across * side, dir, length);
+        const int layer = hit && hit->gameObject() ? hit->gameObject()->layer() : -1;
+        if (layer >= 0 && (layer == layerGround || layer == layerTraffic)) return true;
+    }
+    return false;
+}
+
+bool carStopScript::seesOnRoute(const Vec3& from, float range) {
+    // Round a bend the rays straight ahead look off the road and see a bike standing past it
+    // only a few metres short: the route's next points show where the car is about to drive.
+    const AICarDriver* driver = VelocityScript.get();
+    if (!driver || driver->waypoints().empty()) return false;
+    const auto& points = driver->waypoints();
+    const size_t first = static_cast<size_t>(std::max(0, driver->currentWaypoint()));
+    Vec3 at = from;
+    float left = range, routeY = 0;
+    bool firstPoint = true;
+    for (size_t n = 0; n < points.size() && left > 0; ++n) {
+        size_t i = first + n;
+        if (i >= points.size()) {
+            if (!driver->loop) break;
+            i %= points.size();
+        }
+        const GameObject* p = points[i].get();
+        if (!p) break;
+        Vec3 next = p->transform().position();
+        // At the sensor's height over the route, whatever height the points were laid at.
+        if (firstPoint) routeY = next.y;
+        firstPoint = false;
+        next.y = from.y + (next.y - routeY);
+        Vec3 leg = next - at;
+        const float length = glm::length(Vec3(leg.x, 0, leg.z));
+        if (length < 0.01f) continue;
+        leg /= glm::length(leg);
+        const float cast = std::min(length, left);
+        if (seesAlong(at, leg, cast)) return true;
+        left -= cast;
+        at = next;
+    }
+    return false;
+}
+
 void carStopScript::Sensor() {
     AICarDriver* driver = VelocityScript.get();
     const GameObject* point = raycastPoint.get();
@@ -64,17 +114,13 @@ void carStopScript::Sensor() {
     float speed = 0;
     if (const Rigidbody* body = gameObject().getComponentInParent<Rigidbody>())
         speed = glm::dot(body->velocity(), t.forward());
-    // Rays across the car's width, closer together than a bike is wide: a bike standing off the
-    // car's centre line slipped past the single ray of old into the car's wing.
     const float range = sensorRange(speed);
-    const int perSide = static_cast<int>(std::ceil(halfWidth_ / kRaySpacing));
-    bool ahead = false;
-    for (int i = -perSide; i <= perSide && !ahead; ++i) {
-        const float side = perSide > 0 ? halfWidth_ * static_cast<float>(i) / static_cast<float>(perSide) : 0.0f;
-        const auto hit = Physics::raycast(*world(), t.position() + t.right() * side, t.forward(), range);
-        const int layer = hit && hit->gameObject() ? hit->gameObject()->layer() : -1;
-        ahead = layer >= 0 && (layer == layerGround || layer == layerTraffic);
-    }
+    // Level, not along the body: braking dips the nose, and the rays then passed under a bike's
+    // body (0.5 m off the ground) before they reached it, so the car let go and ran on.
+    Vec3 level = t.forward();
+    level.y = 0;
+    const bool straight = glm::length(level) > 1e-3f && seesAlong(t.position(), glm::normalize(level), range);
+    const bool ahead = straight || seesOnRoute(t.position(), range);
     if (!driver) return;
     // The driver's brake and torque are only ours while we hold the car: with the way clear a
     // brake zone's setting stands (written over ten times a second, it never slowed the car).
@@ -96,6 +142,9 @@ void carStopScript::OnCollisionEnter(const Collision& c) {
     if (AntiRollBar* a = WheelRollScript.get()) a->setEnabled(false);
     // A car has a bar per axle: one left on would hold the car up on one end only.
     for (AntiRollBar* a : gameObject().getComponents<AntiRollBar>()) a->setEnabled(false);
+    // Stalled with its brakes on: with the driver off its wheels ran free, and a car that had
+    // touched the player coasted on, shoving him down the road.
+    for (WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true)) w->brakeTorque = kBrake;
 }
 
 }  // namespace pw

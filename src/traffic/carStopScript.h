@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Weak.h"
 
 namespace pw {
@@ -24,7 +25,7 @@ public:
 
     static constexpr float kRayLength = 15;
     static constexpr float kBrake = 500;
-    static constexpr float kFlankInset = 0.1f;  // how far inside the body's sides the outer rays run
+    static constexpr float kFlankMargin = 0.1f;  // how far beyond the body's sides the outer rays run
     static constexpr float kRaySpacing = 0.4f;  // at most this apart: a bike is 0.5 m wide
 
     // How far ahead the sensor looks at this speed (m/s): the stopping distance under kBrake,
@@ -37,6 +38,11 @@ public:
     void Sensor();
 
 private:
+    // Something to stop for within length along dir, on rays across the car's width.
+    bool seesAlong(const Vec3& from, const Vec3& dir, float length);
+    // The same along the driver's route, from its next point on, as far as range.
+    bool seesOnRoute(const Vec3& from, float range);
+
     float halfWidth_ = 0;  // the outer rays' offset from the middle; 0 (one ray) without a box
     bool holding_ = false;  // braking the car for what is ahead
     float braking_ = 0;  // m/s^2 that kBrake gives this car; 0 until its body and wheels are known

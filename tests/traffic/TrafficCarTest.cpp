@@ -98,6 +98,54 @@ TEST_F(TrafficCarTest, OnlyTheFirstRayThatHitsCounts) {
     EXPECT_TRUE(log.contains("stop2"));
 }
 
+// A halted car does not drive off while the player stands at its side, out of its rays: turning
+// away about its middle it swept its tail into a bike standing at its rear door (level 23).
+TEST_F(TrafficCarTest, AHaltedCarWaitsWhileThePlayerStandsAtItsSide) {
+    Car c = car();
+    GameObject& player = boxObject("Player", {0, 0.5f, 6}, {0.5f, 1, 1.8f});
+    player.setTag("Player");
+    run(0.5f);
+    ASSERT_FALSE(c.ai->activeSelf());
+    player.transform().setPosition({-1.8f, 0.5f, -1.4f});  // nose at the car's left flank
+    run(12);
+    EXPECT_FALSE(c.ai->activeSelf());
+    player.transform().setPosition({-8, 0.5f, -1.4f});
+    run(9.8f);
+    EXPECT_FALSE(c.ai->activeSelf());
+    run(0.4f);
+    EXPECT_TRUE(c.ai->activeSelf());
+}
+
+// Ray 3 grazing a plain object pushes the car on, and again 5 s later. That later push must not
+// switch on a car that has since halted for the player, nor one that Load has switched off: the
+// first crept on into the player (level 22's car ahead after passing a parked car), the second
+// drove with its look-ahead off.
+TEST_F(TrafficCarTest, ALaterPushLeavesACarHaltedOrSwitchedOffSinceStanding) {
+    for (const bool byLoad : {false, true}) {
+        SCOPED_TRACE(byLoad ? "switched off by Load" : "halted for the player");
+        const float x = byLoad ? 100.0f : 0.0f;  // one world, the cases apart
+        Car c = car({x, 0.5f, 0});
+        // Only ray 3 (30 degrees right) meets it.
+        GameObject& parked = boxObject("Parked", {x + 1.5f, 0.5f, 5.1f}, {0.5f, 1, 0.5f});
+        run(0.5f);
+        ASSERT_TRUE(c.ai->activeSelf());
+        parked.setActive(false);
+        GameObject& player = boxObject("Player", {x, 0.5f, 6}, {1, 1, 1});
+        player.setTag("Player");
+        if (byLoad) {
+            player.setActive(false);
+            c.traffic->setEnabled(false);
+            c.ai->setActive(false);
+        }
+        bool switchedOn = false;
+        for (int i = 0; i < 300; ++i) {
+            world.step(kFrame);
+            switchedOn = switchedOn || c.ai->activeSelf();
+        }
+        EXPECT_FALSE(switchedOn);
+    }
+}
+
 TEST_F(TrafficCarTest, WithoutARayPointNothingStopsTheCar) {
     Car c = car();
     c.traffic->raycastPoint = nullptr;

@@ -118,6 +118,27 @@ TEST_F(TrafficDriversTest, RamByThePlayerShutsTheDriverOffForGood) {
     EXPECT_FALSE(driver->enabled());
 }
 
+// A car that touches the player stalls with its brakes on. With its wheels let go it coasted on
+// and shoved a bike it had come up to (level 8, a sedan meeting the bike side-on past a bend).
+TEST_F(TrafficDriversTest, ACarThatTouchesThePlayerStallsWithItsBrakesOn) {
+    ground(400);
+    GameObject& route = object("Route", {0, 0, 0});
+    object("P0", {0, 0, 300}, &route);
+    GameObject& car = wheeledCar({0, 1.2f, 0});
+    auto* driver = car.getComponent<AICarDriver>();
+    driver->waypointContainer = &route;
+    driver->maxSpeed = 6;
+    car.addComponent<carStopScript>();  // no sensor point: it never sees the bike coming
+    GameObject& bike = boxObject("Bike", {0, 1, 40}, {0.5f, 1, 1.8f});
+    bike.setTag("Player");
+    body(bike, 220);
+    run(12);
+    ASSERT_FALSE(driver->enabled()) << "the car never reached the bike";
+    const float shoved = bike.transform().position().z - 40;
+    EXPECT_LT(shoved, 4) << "the car rolled on into the bike";
+    EXPECT_LT(glm::length(car.getComponent<Rigidbody>()->velocity()), 0.1f);
+}
+
 // At its top speed a car needs more than 15 m to stop under the sensor's brake: it looks as far
 // ahead as that takes, and pulls up short of a bike standing in its lane.
 TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfAPlayerStandingInTheLane) {
@@ -143,10 +164,17 @@ TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfAPlayerStandingInTheLane) {
 }
 
 // A bike is half a metre wide: one standing anywhere across the car's width is seen, not only
-// one on its centre line (level 10's AI car drove into a bike 0.6 off it at 13 m/s).
+// one on its centre line (level 10's AI car drove into a bike 0.6 off it at 13 m/s), and so is
+// one whose edge reaches just into it (level 8's sedan clipped one with its wing); one clear of
+// the car's flank is not in its way.
 TEST_F(TrafficDriversTest, StopSensorSeesABikeStandingAnywhereAcrossTheCarsWidth) {
-    for (const float offset : {0.0f, 0.3f, -0.6f, 0.85f}) {
-        SCOPED_TRACE(offset);
+    struct Row {
+        float offset;  // of the bike's middle from the car's centre line; the car is 2 wide
+        bool brakes;
+    };
+    for (const Row r : {Row{0.0f, true}, Row{0.3f, true}, Row{-0.6f, true}, Row{0.85f, true}, Row{-1.2f, true},
+                        Row{1.5f, false}}) {
+        SCOPED_TRACE(r.offset);
         World w;
         w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
         GameObject& car = w.createObject("Car");
@@ -157,12 +185,69 @@ TEST_F(TrafficDriversTest, StopSensorSeesABikeStandingAnywhereAcrossTheCarsWidth
         point.transform().setLocalPosition({0, 0, 1.9f});
         car.addComponent<carStopScript>().raycastPoint = &point;
         GameObject& bike = w.createObject("Bike");
-        bike.transform().setPosition({offset, 0, 10});
+        bike.transform().setPosition({r.offset, 0, 10});
         bike.setLayer(8);
         bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
         for (int i = 0; i < 160; ++i) w.step(kFrame);
-        EXPECT_EQ(driver.brakePower, 500);
-        EXPECT_EQ(driver.engineTorque, 0);
+        EXPECT_EQ(driver.brakePower, r.brakes ? 500 : 0);
+        EXPECT_EQ(driver.engineTorque, r.brakes ? 0 : 600);
+    }
+}
+
+// Braking dips the car's nose: the sensor still looks level and keeps the bike ahead in sight,
+// where rays along the body passed under its body (0.55 m up) and let the car go.
+TEST_F(TrafficDriversTest, StopSensorLooksLevelWhileBrakingDipsTheNose) {
+    World w;
+    w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+    GameObject& car = w.createObject("Car");
+    car.transform().setEulerAngles({1.5f, 0, 0});
+    ASSERT_LT(car.transform().forward().y, -0.02f);
+    car.addComponent<BoxCollider>().size = {2, 1, 4};
+    car.addComponent<Rigidbody>().isKinematic = true;
+    auto& driver = car.addComponent<AICarDriver>();
+    GameObject& point = w.createObject("Sensor", &car);
+    point.transform().setLocalPosition({0, 0, 1.9f});
+    car.addComponent<carStopScript>().raycastPoint = &point;
+    GameObject& bike = w.createObject("Bike");
+    // Its body from 0.15 below the sensor's height to 0.35 above: a ray along the body has sunk
+    // 0.34 by the time it gets there.
+    bike.transform().setPosition({0, point.transform().position().y + 0.1f, 14});
+    bike.setLayer(8);
+    bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+    for (int i = 0; i < 160; ++i) w.step(kFrame);
+    EXPECT_EQ(driver.brakePower, 500);
+}
+
+// Round a bend the way ahead is not straight ahead: a bike standing on the road past a 45-degree
+// bend is seen along the route while it is still far enough off to stop for (level 8's sedans
+// came round the ring's bends and saw it a few metres short), and one standing where the road
+// does not go is not.
+TEST_F(TrafficDriversTest, StopSensorLooksAlongTheRouteRoundABend) {
+    struct Row {
+        Vec3 bike;
+        bool brakes;
+    };
+    for (const Row r : {Row{{5, 0, 13}, true}, Row{{-5, 0, 13}, false}}) {
+        SCOPED_TRACE(r.bike.x);
+        World w;
+        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+        GameObject& route = w.createObject("Route");
+        for (const Vec3 p : {Vec3(0, 0, 8), Vec3(20, 0, 28)}) w.createObject("P", &route).transform().setPosition(p);
+        GameObject& car = w.createObject("Car");
+        car.addComponent<BoxCollider>().size = {2, 1, 4};
+        car.addComponent<Rigidbody>().isKinematic = true;
+        auto& driver = car.addComponent<AICarDriver>();
+        driver.waypointContainer = &route;
+        GameObject& point = w.createObject("Sensor", &car);
+        point.transform().setLocalPosition({0, 0, 1.9f});
+        car.addComponent<carStopScript>().raycastPoint = &point;
+        GameObject& bike = w.createObject("Bike");
+        bike.transform().setPosition(r.bike);
+        bike.transform().setEulerAngles({0, 45, 0});
+        bike.setLayer(8);
+        bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+        for (int i = 0; i < 160; ++i) w.step(kFrame);
+        EXPECT_EQ(driver.brakePower, r.brakes ? 500 : 0);
     }
 }
 
