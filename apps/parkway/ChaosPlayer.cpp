@@ -42,6 +42,8 @@ constexpr float kStandSlack = 0.4f;        // below the kit's standing slack, as
 constexpr uint64_t kFindFrames = 900;      // riding the route to come upon one
 constexpr uint64_t kApproachFrames = 600;  // then going for it
 constexpr uint64_t kBrakeFrames = 180;
+constexpr int kStuckFrames = 45;  // throttle open and not moving: backs off
+constexpr uint64_t kBackOffFrames = 60;
 constexpr float kBikeHalfWidth = 0.5f;
 
 std::string point(Vec2 p) {
@@ -207,19 +209,16 @@ Vec3 ChaosPlayer::spotBy(const GameObject& goal, Spot spot, float gap, const Vec
     }
 }
 
-GameObject* ChaosPlayer::findGoal(World& world, const Vec3& at) const {
-    GameObject* best = nullptr;
-    float nearest = kMeetRange;
+GameObject* ChaosPlayer::findGoal(World& world, const Vec3& at) {
+    // Any of those near, not only the nearest: else the cars that come by most (the oncoming
+    // ones) would be met every time, and one waiting at the kerb hardly ever.
+    std::vector<GameObject*> near;
     for (GameObject* o : act_ == Act::StopAtSignal ? barriers(world) : cars(world)) {
         const Vec3 p = act_ == Act::StopAtSignal ? barrierCentre(*o) : o->transform().position();
         if (p.y < -1.0f) continue;  // fallen off the world
-        const float d = glm::length(flat(p - at));
-        if (d < nearest) {
-            nearest = d;
-            best = o;
-        }
+        if (glm::length(flat(p - at)) < kMeetRange) near.push_back(o);
     }
-    return best;
+    return near.empty() ? nullptr : near[static_cast<size_t>(below(static_cast<int>(near.size())))];
 }
 
 void ChaosPlayer::meet(World& world) {
@@ -246,6 +245,7 @@ void ChaosPlayer::meet(World& world) {
         phase_ = Phase::Approach;
         phaseUntil_ = frame_ + kApproachFrames;
         stuck_ = 0;
+        backOffUntil_ = 0;
         if (spot_ == Spot::Trailing) until_ = frame_ + wait_;
     }
     if (phase_ == Phase::Approach) {
@@ -266,15 +266,27 @@ void ChaosPlayer::meet(World& world) {
             const Vec3 to = flat(aim - pos);
             const float d = glm::length(to);
             const bool arrived = glm::length(flat(spotBy(*g, spot_, gap_, approachFrom_) - pos)) < kArrived;
-            stuck_ = speed < 0.3f ? stuck_ + 1 : 0;
-            if (spot_ == Spot::Trailing || (!arrived && frame_ < phaseUntil_ && stuck_ < 90)) {
+            if (spot_ == Spot::Trailing || (!arrived && frame_ < phaseUntil_)) {
+                if (frame_ < backOffUntil_) {
+                    // Nose against a car or a wall (a car that stopped for him, facing him): back
+                    // off on the other lock, as a rider would, and go on round it.
+                    setAxes(world, -1, -backOffSteer_);
+                    return;
+                }
                 const float err = d > 0.1f ? wrap(yawOf(to) - yawOf(fwd)) : 0.0f;
                 const float theirs = d > 0.1f ? std::max(0.0f, glm::dot(carVelocity(*g), to / d)) : 0.0f;
                 float want = std::min(kSeekTop, theirs + std::sqrt(2 * kSeekDecel * std::max(d - 0.8f, 0.0f)));
                 if (std::abs(err) > 40.0f) want = std::min(want, 3.0f);
                 float vertical = std::clamp((want - fwdSpeed) * 0.5f, -1.0f, 1.0f);
                 if (vertical < 0 && fwdSpeed < kStandSlack) vertical = 0;
-                setAxes(world, vertical, std::clamp(err / 20.0f, -1.0f, 1.0f));
+                const float horizontal = std::clamp(err / 20.0f, -1.0f, 1.0f);
+                stuck_ = vertical > 0.3f && speed < 0.3f ? stuck_ + 1 : 0;
+                if (stuck_ > kStuckFrames) {
+                    stuck_ = 0;
+                    backOffUntil_ = frame_ + kBackOffFrames;
+                    backOffSteer_ = horizontal >= 0 ? 1.0f : -1.0f;
+                }
+                setAxes(world, vertical, horizontal);
                 return;
             }
         }

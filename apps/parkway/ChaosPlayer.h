@@ -73,7 +73,7 @@ private:
     void setAxes(World& world, float vertical, float horizontal);
     bool meeting() const { return act_ == Act::MeetCar || act_ == Act::TrailCar || act_ == Act::StopAtSignal; }
     void meet(World& world);
-    GameObject* findGoal(World& world, const Vec3& at) const;
+    GameObject* findGoal(World& world, const Vec3& at);
 
     uint64_t state_;
     uint64_t frame_ = 0;
@@ -98,6 +98,8 @@ private:
     uint64_t wait_ = 0;        // frames to wait once stood (or to trail)
     Vec3 approachFrom_{0, 0, 0};
     int stuck_ = 0;            // frames in a row the approach has not moved
+    uint64_t backOffUntil_ = 0;
+    float backOffSteer_ = 0;
 };
 
 }  // namespace pw::runner

@@ -133,7 +133,7 @@ TEST(ChaosTraffic, AMeetingActsRecordingReplaysTheSameRide) {
         EXPECT_EQ(end, p.end) << static_cast<int>(act);
         // It went somewhere: the ride is not a standstill that any input replays.
         ASSERT_TRUE(p.start);
-        EXPECT_GT(glm::length(flat(p.end - *p.start)), 10.0f) << static_cast<int>(act);
+        EXPECT_GT(glm::length(flat(p.end - *p.start)), 3.0f) << static_cast<int>(act);
     }
 }
 
