@@ -111,6 +111,7 @@ void Autopilot::drive(World& world, const cmd::Drive& command) {
     mode_ = command.mode;
     target_ = command.target;
     speed_ = command.speed.value_or(kCruiseSpeed);
+    fixedLane_ = command.lane;
     reached_.clear();
     reversingInto_ = nullptr;
     stalledSince_ = -1;
@@ -305,7 +306,7 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
         }
     } else {
         passing_ = nullptr;
-        lane_ = goal.stopHere ? 0.0f : kOwnLane;
+        lane_ = goal.stopHere ? 0.0f : fixedLane_.value_or(kOwnLane);
     }
     const float range = std::max(15.0f, fwdSpeed * fwdSpeed / (2 * kDecel) + kFollowGap + 6.0f);
     std::optional<Ahead> ahead = lookAhead(world, pos, fwd, range);
@@ -338,7 +339,9 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     if (ahead->car) {
         const Vec3 right(dir.z, 0, -dir.x);
         const float side = glm::dot(flat(ahead->car->transform().position() - from_), right);
-        if (side < -1.2f || side > 2.8f) {
+        // Our lane: from 1.8 left of its line to 2.2 right of it (the kerb side).
+        const float lo = fixedLane_ ? *fixedLane_ - 1.8f : -1.2f, hi = fixedLane_ ? *fixedLane_ + 2.2f : 2.8f;
+        if (side < lo || side > hi) {
             heldSince_ = -1;
             return 1e9f;
         }
@@ -360,7 +363,7 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     // Only a car going our way, or standing, is passed: one coming at us in our lane is waited for.
     const bool slower = ahead->speed > -0.5f && ahead->speed < speed_ - 1.5f;
     const bool waitedLong = heldSince_ >= 0 && now - heldSince_ > kWaitBehind;
-    if (ahead->car && !goal.stopHere && !passing_ && (slower || waitedLong) && ahead->distance < 25.0f &&
+    if (ahead->car && !goal.stopHere && !passing_ && !fixedLane_ && (slower || waitedLong) && ahead->distance < 25.0f &&
         (toGoal > kPassRoom || waitedLong) &&
         laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, kPassLook + ahead->distance, speed_, ahead->car) &&
         !oncomingNear(world, pos, dir, ahead->car)) {
@@ -399,7 +402,7 @@ void Autopilot::steer(World& world) {
             if (!trafficKnown_) {
                 inTraffic_ = mode_ == cmd::Drive::Mode::Route && hasTraffic(world);
                 trafficKnown_ = true;
-                lane_ = inTraffic_ ? kOwnLane : 0.0f;
+                lane_ = inTraffic_ ? fixedLane_.value_or(kOwnLane) : 0.0f;
             }
             if (!fromSet_) {
                 from_ = pos;

@@ -27,6 +27,9 @@ struct Drive {
     Mode mode = Mode::Off;
     Target target;               // for Mode::Target
     std::optional<float> speed;  // units per second; default Autopilot::kCruiseSpeed
+    // In traffic, ride this far right of the road's middle (negative: left of it) and never pass:
+    // the chaos player's ride in the oncoming lane.
+    std::optional<float> lane;
 };
 }  // namespace cmd
 
@@ -88,6 +91,7 @@ private:
     Weak<GameObject> lastGoal_;  // the goal of the frame before, and where it was
     Vec3 lastGoalPoint_{0, 0, 0};
     float lane_ = 0;              // offset from the road's middle, to the right
+    std::optional<float> fixedLane_;  // a lane asked for: kept, no passing
     Weak<GameObject> passing_;    // the car being overtaken
     Weak<GameObject> following_;  // the car ahead we keep our distance from
     double heldSince_ = -1;       // game time we came to a stand behind a car; -1: not held
