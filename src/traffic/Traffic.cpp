@@ -75,6 +75,12 @@ void Traffic::Update() {
 void Traffic::lookAhead() {
     const GameObject* origin = raycastPoint.get();
     if (!origin) return;
+    // The rays fan out from the middle of the nose: a bike standing across a front corner, a
+    // metre ahead, lies between them, and an oncoming car shoved one standing at its kerb.
+    if (playerAtBumper()) {
+        stop(nullptr);
+        return;
+    }
     const Vec3 o = pointOf(*origin);
     const std::array<Vec3, 3> dirs = {leftOf(raycastPoint), leftOf(raycastPoint2), leftOf(raycastPoint3)};
     std::array<std::optional<RaycastHit>, 3> hits;
@@ -117,14 +123,36 @@ void Traffic::stop(const char* line) {
     }
 }
 
-bool Traffic::playerAtSide() {
-    const GameObject* player = world()->findWithTag("Player");
-    if (!player) return false;
+std::optional<Vec3> Traffic::playerOffset() {
+    // Kept between frames: a lookup by tag for every car in every frame costs more than the rest.
+    GameObject* player = player_.get();
+    if (!player || !player->activeInHierarchy() || player->tag() != "Player") {
+        player = world()->findWithTag("Player");
+        player_ = player;
+    }
+    if (!player) return std::nullopt;
     while (player->parent()) player = player->parent();
     const BoxCollider* box = gameObject().getComponent<BoxCollider>();
-    const Vec3 half = box ? box->size * 0.5f : Vec3(1, 0.5f, 2);
-    const Vec3 p = transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0));
-    return std::abs(p.x) < half.x + kBesideMargin && std::abs(p.z) < half.z + kBesideMargin;
+    return transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0));
+}
+
+Vec3 Traffic::halfSize() const {
+    const BoxCollider* box = gameObject().getComponent<BoxCollider>();
+    return box ? box->size * 0.5f : Vec3(1, 0.5f, 2);
+}
+
+bool Traffic::playerAtSide() {
+    const std::optional<Vec3> p = playerOffset();
+    if (!p) return false;
+    const Vec3 half = halfSize();
+    return std::abs(p->x) < half.x + kBesideMargin && std::abs(p->z) < half.z + kBesideMargin;
+}
+
+bool Traffic::playerAtBumper() {
+    const std::optional<Vec3> p = playerOffset();
+    if (!p) return false;
+    const Vec3 half = halfSize();
+    return std::abs(p->x) < half.x + kBumperMargin && p->z > half.z && p->z < half.z + kBumperReach;
 }
 
 void Traffic::countDown(const char* expiryLine) {

@@ -3,9 +3,11 @@
 // looks ahead with three short rays, stops the car (AI child off) for the player, other
 // traffic or a blocking object, hoots, drives on after 10 s clear, spins the wheel meshes and
 // puts a rolled car back on its wheels.
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Weak.h"
 #include "platform/reflect/Assets.h"
 
@@ -43,13 +45,22 @@ private:
     void lookAhead();
     void stop(const char* line);
     void countDown(const char* expiryLine);
-    bool playerAtSide();  // the player's middle within kBesideMargin of the car's box
+    // The player's middle in the car's frame, from its box's middle; empty without a player.
+    std::optional<Vec3> playerOffset();
+    Vec3 halfSize() const;  // of the car's box
+    bool playerAtSide();     // the player's middle within kBesideMargin of the car's box
+    bool playerAtBumper();   // the player's middle in the strip just ahead of the car's nose
     void pushOn();
     void spinWheels();
     void recoverRollOver();
 
     static constexpr float kCarMoveDelay = 5;
     static constexpr float kBesideMargin = 1.2f;
+    // The strip ahead of the nose that the rays fan out from too narrowly to cover: as deep as a
+    // bike is long, and a bike's length wider than the car on either side.
+    static constexpr float kBumperReach = 2.5f;
+    static constexpr float kBumperMargin = 0.9f;
+    Weak<GameObject> player_;
     double carMoveDue_ = 0;  // game time the pending CarMove comes due; a new one starts after it
 };
 

@@ -98,6 +98,35 @@ TEST_F(TrafficCarTest, OnlyTheFirstRayThatHitsCounts) {
     EXPECT_TRUE(log.contains("stop2"));
 }
 
+// The rays fan out from the middle of the nose and pass either side of a bike standing across a
+// front corner just ahead: an oncoming car shoved one standing at its kerb (levels 18 and 24).
+// A bike clear of the car's path does not stop it.
+TEST_F(TrafficCarTest, ABikeAcrossAFrontCornerStopsTheCar) {
+    struct Case {
+        const char* name;
+        Vec3 at, size;
+        bool halts;
+    };
+    const Case cases[] = {
+        {"across the right corner", {1.4f, 0.5f, 3.0f}, {1.8f, 1, 0.5f}, true},
+        {"across the left corner", {-1.4f, 0.5f, 3.0f}, {1.8f, 1, 0.5f}, true},
+        {"along the lane past the right flank", {1.2f, 0.5f, 3.2f}, {0.5f, 1, 1.8f}, true},
+        {"clear, beside the car's path", {2.6f, 0.5f, 3.0f}, {0.5f, 1, 1.8f}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Car c = car();
+        GameObject& player = boxObject("Player", k.at, k.size);
+        player.setTag("Player");
+        run(0.2f);
+        EXPECT_EQ(c.ai->activeSelf(), !k.halts);
+        EXPECT_EQ(c.traffic->isCarMoving, !k.halts);
+        world.destroy(*c.root);
+        world.destroy(player);
+        run(0.1f);
+    }
+}
+
 // A halted car does not drive off while the player stands at its side, out of its rays: turning
 // away about its middle it swept its tail into a bike standing at its rear door (level 23).
 TEST_F(TrafficCarTest, AHaltedCarWaitsWhileThePlayerStandsAtItsSide) {
