@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AutopilotTraffic.h"
+#include "Heading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -40,21 +41,6 @@ constexpr float kPassRoom = 45.0f;  // road before the next bend that a pass nee
 constexpr float kPassLook = 45.0f;  // the other lane is clear this far ahead, to pass
 constexpr float kPassedBy = 7.0f;   // the car passed is this far behind: back into our lane
 constexpr double kWaitBehind = 5;   // seconds stood behind a car before going round it
-
-Vec3 flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
-
-float yawOf(const Vec3& d) {
-    return glm::degrees(std::atan2(d.x, d.z));
-}
-
-float wrap(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
-    if (degrees < 0) degrees += 360.0f;
-    return degrees - 180.0f;
-}
 
 // The first component of a registered type, by name; none when the type does not exist (yet).
 Component* firstOfType(const World& world, const std::string& type) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "Heading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr float kEyeHeight = 0.8f;                           // above the vehicle's root: a car's body, a barrier's bar
 constexpr std::array<float, 3> kRays = {-0.6f, 0.0f, 0.6f};  // across the width of a bike and a bit
-
-Vec3 flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
 
 GameObject* rootWithBody(GameObject* o) {
     if (!o) return nullptr;

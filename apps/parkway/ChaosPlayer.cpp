@@ -7,6 +7,7 @@
 #include "AutopilotTraffic.h"
 #include "ChaosRules.h"
 #include "Recorder.h"
+#include "Heading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kits/ads/AdNetworks.h"
@@ -48,21 +49,6 @@ constexpr float kBikeHalfWidth = 0.5f;
 
 std::string point(Vec2 p) {
     return exactFloat(p.x) + " " + exactFloat(p.y);
-}
-
-Vec3 flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
-
-float yawOf(const Vec3& d) {
-    return glm::degrees(std::atan2(d.x, d.z));
-}
-
-float wrap(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
-    if (degrees < 0) degrees += 360.0f;
-    return degrees - 180.0f;
 }
 
 Vec3 flatForward(const GameObject& o) {

@@ -46,6 +46,18 @@ protected:
         car.addComponent<AICarDriver>();
         return car;
     }
+
+    // A wheeled car on 400 m of ground, its driver heading 300 m up +Z at up to maxSpeed.
+    GameObject& carOnTheLongRoad(float maxSpeed) {
+        ground(400);
+        GameObject& route = object("Route", {0, 0, 0});
+        object("P0", {0, 0, 300}, &route);
+        GameObject& car = wheeledCar({0, 1.2f, 0});
+        auto* driver = car.getComponent<AICarDriver>();
+        driver->waypointContainer = &route;
+        driver->maxSpeed = maxSpeed;
+        return car;
+    }
 };
 
 TEST_F(TrafficDriversTest, AICarDriverFollowsItsRouteAndLetsGoWhenDisabled) {
@@ -121,13 +133,8 @@ TEST_F(TrafficDriversTest, RamByThePlayerShutsTheDriverOffForGood) {
 // A car that touches the player stalls with its brakes on. With its wheels let go it coasted on
 // and shoved a bike it had come up to (level 8, a sedan meeting the bike side-on past a bend).
 TEST_F(TrafficDriversTest, ACarThatTouchesThePlayerStallsWithItsBrakesOn) {
-    ground(400);
-    GameObject& route = object("Route", {0, 0, 0});
-    object("P0", {0, 0, 300}, &route);
-    GameObject& car = wheeledCar({0, 1.2f, 0});
+    GameObject& car = carOnTheLongRoad(6);
     auto* driver = car.getComponent<AICarDriver>();
-    driver->waypointContainer = &route;
-    driver->maxSpeed = 6;
     car.addComponent<carStopScript>();  // no sensor point: it never sees the bike coming
     GameObject& bike = boxObject("Bike", {0, 1, 40}, {0.5f, 1, 1.8f});
     bike.setTag("Player");
@@ -142,13 +149,8 @@ TEST_F(TrafficDriversTest, ACarThatTouchesThePlayerStallsWithItsBrakesOn) {
 // At its top speed a car needs more than 15 m to stop under the sensor's brake: it looks as far
 // ahead as that takes, and pulls up short of a bike standing in its lane.
 TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfAPlayerStandingInTheLane) {
-    ground(400);
-    GameObject& route = object("Route", {0, 0, 0});
-    object("P0", {0, 0, 300}, &route);
-    GameObject& car = wheeledCar({0, 1.2f, 0});
+    GameObject& car = carOnTheLongRoad(11);
     auto* driver = car.getComponent<AICarDriver>();
-    driver->waypointContainer = &route;
-    driver->maxSpeed = 11;
     GameObject& point = object("Sensor", {0, 0, 1.9f}, &car);
     car.addComponent<carStopScript>().raycastPoint = &point;
     GameObject& player = boxObject("Player", {0, 1, 160}, {0.8f, 1.5f, 2});
