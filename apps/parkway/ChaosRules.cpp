@@ -32,7 +32,7 @@ constexpr int32_t kObjective = 0, kControls = 1, kWaitForStart = 2, kPlay = 3, k
 }
 
 const std::vector<std::string> kRuleNames = {"outcome", "progress", "cash",           "transitions", "way-out",
-                                             "physics", "overlap",  "traffic-yields", "log"};
+                                             "physics", "overlap",  "traffic-yields", "gives-way", "log"};
 
 const FieldInfo* fieldOf(const Component& c, std::string_view name) {
     const TypeInfo* type = Registry::instance().typeOf(c);
@@ -73,6 +73,12 @@ std::string number(double v) {
 
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Component* componentNamed(const GameObject& o, std::string_view type) {
+    for (Component* c : o.components())
+        if (const TypeInfo* t = Registry::instance().typeOf(*c); t && t->name == type) return c;
+    return nullptr;
 }
 
 // The body of a vehicle: the Rigidbody on the object or its nearest ancestor.
@@ -229,6 +235,7 @@ void ChaosRules::afterFrame(World& world) {
     checkWayOut(world, c);
     checkPhysics(world, c);
     checkTraffic(world);
+    checkGivingWay(world);
     checkLog(world);
     if (c) {
         if (c->state != lastState_) {
@@ -540,6 +547,42 @@ void ChaosRules::checkTraffic(World& world) {
     else {
         standing_ = &player;  // rolled by itself: stand again from here
         standAt_ = at;
+    }
+}
+
+void ChaosRules::checkGivingWay(World& world) {
+    if (!checking("gives-way")) return;
+    for (Rigidbody* b : world.findObjectsOfType<Rigidbody>()) {
+        GameObject& car = b->gameObject();
+        if (!car.activeInHierarchy() || !componentNamed(car, "GiveWay")) continue;
+        if (std::none_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.car.get() == &car; })) {
+            Vec3 fwd = car.transform().forward();
+            fwd.y = 0;
+            waiting_.push_back({&car, car.transform().position(), glm::length(fwd) > 1e-3f ? glm::normalize(fwd) : math::kForward});
+        }
+    }
+    GameObject* tagged = world.findWithTag("Player");
+    Rigidbody* body = tagged ? bodyOf(*tagged) : nullptr;
+    for (Waiting& w : waiting_) {
+        GameObject* car = w.car.get();
+        if (w.gone || !car) continue;
+        Vec3 moved = car->transform().position() - w.at;
+        moved.y = 0;
+        // Driving off under its own Traffic, not shoved where it stood.
+        const Component* traffic = componentNamed(*car, "Traffic");
+        if (glm::length(moved) <= kPullOutDistance || !traffic || !traffic->enabled()) continue;
+        w.gone = true;
+        if (!body) continue;
+        Vec3 rel = body->gameObject().transform().position() - w.at;
+        rel.y = 0;
+        const Vec3 left(-w.fwd.z, 0, w.fwd.x);  // into the road from the kerb
+        const float along = glm::dot(rel, w.fwd), side = glm::dot(rel, left);
+        if (along > -kGiveWayBehind && along < kGiveWayAhead && side > -2.0f && side < kGiveWaySide) {
+            breakRule(world, "gives-way",
+                      pathOf(car) + " pulled out with " + pathOf(&body->gameObject()) + " " +
+                          (along < 0 ? number(-along) + " m behind it" : "alongside it (" + number(along) + " m ahead)"));
+            return;
+        }
     }
 }
 

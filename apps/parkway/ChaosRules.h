@@ -67,6 +67,12 @@ public:
     static constexpr float kGroundFloor = -1.5f;      // every level's ground lies at 0
     static constexpr float kOverlapDepth = 0.3f;
     static constexpr float kPushDistance = 0.5f;
+    // A car waiting at the kerb to pull out (GiveWay) leaves it, once it is this far from where it
+    // waited with its Traffic on, with the player neither up to this far behind it nor alongside.
+    static constexpr float kPullOutDistance = 0.3f;
+    static constexpr float kGiveWayBehind = 30;
+    static constexpr float kGiveWayAhead = 5;
+    static constexpr float kGiveWaySide = 7;  // into the road from where it waited
 
 private:
     struct Controller {
@@ -90,6 +96,7 @@ private:
     void checkWayOut(World& world, const std::optional<Controller>& c);
     void checkPhysics(World& world, const std::optional<Controller>& c);
     void checkTraffic(World& world);
+    void checkGivingWay(World& world);
     void checkLog(World& world);
 
     RuleOptions options_;
@@ -124,6 +131,15 @@ private:
     Vec3 standAt_{0, 0, 0};
     Vec3 lastPlayerAt_{0, 0, 0};
     uint64_t stillFrames_ = 0;
+
+    // Cars waiting at the kerb to pull out: where each waited and which way it faced.
+    struct Waiting {
+        Weak<GameObject> car;
+        Vec3 at;
+        Vec3 fwd;
+        bool gone = false;
+    };
+    std::vector<Waiting> waiting_;
 };
 
 // The Buttons a finger could press now and that do something: active, interactable, with

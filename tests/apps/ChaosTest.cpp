@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "level/GameControllerScript.h"
+#include "traffic/GiveWay.h"
 #include "parkway/ChaosCommand.h"
 #include "parkway/Cli.h"
 #include "parkway/Runner.h"
@@ -61,6 +62,17 @@ Hook carIgnoresPlayer() {
         } else if (still > 30) {
             const Vec3 step = glm::normalize(body->position() - carBody->position()) * 0.08f;
             carBody->MovePosition(carBody->position() + Vec3(step.x, 0, step.z));
+        }
+    };
+}
+
+// A car at the kerb that does not give way: once the player has come within 20 m it counts him
+// as gone by, and pulls out a second later.
+Hook carPullsOutOnThePlayer() {
+    return [](World& w) {
+        for (GiveWay* g : w.findObjectsOfType<GiveWay>()) {
+            g->notice = 20;
+            g->clearAhead = -1000;
         }
     };
 }
@@ -135,6 +147,7 @@ TEST_F(Chaos, APlantedFaultBreaksItsRuleAndTheWrittenScenarioFailsTheSameWay) {
     const Case cases[] = {
         {"clear after loss", clearAfterLoss, 1, 1, "outcome", "was lost"},
         {"car ignores the player", carIgnoresPlayer, 8, 1, "traffic-yields", "moved the standing", "overlap"},
+        {"car pulls out on the player", carPullsOutOnThePlayer, 16, 1, "gives-way", "pulled out with"},
         {"dialog without a way out", controlsWithoutButtons, 2, 1, "way-out", "nothing on screen could be pressed"},
         {"cash from nowhere", cashFromNowhere, 1, 2, "cash", "Cash went from"},
     };
