@@ -248,7 +248,8 @@ TEST(GeneratedLevels, ACarWaitingToPullOutHasAStretchOfKerbToItself) {
     EXPECT_NEAR(end[0].get<double>(), 3.6, 0.01);
     EXPECT_GT(end[2].get<double>(), 30 + 25);
     EXPECT_LT(end[2].get<double>(), 100 - 8);
-    for (const auto& parked : named("ParkedCars").at("children"))
+    const auto parkedCars = named("ParkedCars").at("children");
+    for (const auto& parked : parkedCars)
         EXPECT_GT(parked.at("transform").at("position")[2].get<double>(), 100) << "on the waiting car's stretch";
 }
 
