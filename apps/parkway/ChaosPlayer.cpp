@@ -13,7 +13,6 @@
 #include "platform/kits/ads/AdNetworks.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/reflect/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerInput.h"
 
@@ -80,12 +79,6 @@ Vec3 barrierCentre(const GameObject& o) {
     return o.transform().position();
 }
 
-bool hasComponentNamed(const GameObject& o, std::string_view type) {
-    for (const Component* c : o.components())
-        if (const TypeInfo* t = Registry::instance().typeOf(*c); t && t->name == type) return true;
-    return false;
-}
-
 // Cars a rider can meet: the traffic's and the AI's bodies, and a car waiting at the kerb to
 // pull out (untagged until it goes).
 std::vector<GameObject*> cars(World& world) {
@@ -97,7 +90,7 @@ std::vector<GameObject*> cars(World& world) {
         for (GameObject* o : world.findAllWithTag(tag))
             if (Rigidbody* b = o->getComponentInParent<Rigidbody>()) add(&b->gameObject());
     for (Rigidbody* b : world.findObjectsOfType<Rigidbody>())
-        if (hasComponentNamed(b->gameObject(), "GiveWay")) add(&b->gameObject());
+        if (componentNamed(b->gameObject(), "GiveWay")) add(&b->gameObject());
     return out;
 }
 

@@ -75,12 +75,6 @@ bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Component* componentNamed(const GameObject& o, std::string_view type) {
-    for (Component* c : o.components())
-        if (const TypeInfo* t = Registry::instance().typeOf(*c); t && t->name == type) return c;
-    return nullptr;
-}
-
 // The body of a vehicle: the Rigidbody on the object or its nearest ancestor.
 Rigidbody* bodyOf(const GameObject& o) {
     return o.getComponentInParent<Rigidbody>();
@@ -600,6 +594,12 @@ void ChaosRules::checkLog(World& world) {
                       (l.context.empty() ? "" : " (" + l.context + ")"));
         return;
     }
+}
+
+Component* componentNamed(const GameObject& o, std::string_view type) {
+    for (Component* c : o.components())
+        if (const TypeInfo* t = Registry::instance().typeOf(*c); t && t->name == type) return c;
+    return nullptr;
 }
 
 }  // namespace pw::runner

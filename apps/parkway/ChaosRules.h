@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -149,5 +150,9 @@ std::vector<Button*> pressableControls(const World& world, bool firstOnly = fals
 
 // A level controller is in its driving state (false in the menu and in every dialog).
 bool levelInPlay(const World& world);
+
+// The first component on the object of the registered type with this name (game types the
+// runner does not link against by name), or none.
+Component* componentNamed(const GameObject& o, std::string_view type);
 
 }  // namespace pw::runner
