@@ -47,6 +47,29 @@ protected:
         return car;
     }
 
+    // A kinematic 2 x 1 x 4 car at the origin facing +Z (turned by pitch degrees about its
+    // width), with the AI driver and its stop sensor just inside the front bumper.
+    static AICarDriver& sensorCar(World& w, float pitch = 0) {
+        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+        GameObject& car = w.createObject("Car");
+        car.transform().setEulerAngles({pitch, 0, 0});
+        car.addComponent<BoxCollider>().size = {2, 1, 4};
+        car.addComponent<Rigidbody>().isKinematic = true;
+        auto& driver = car.addComponent<AICarDriver>();
+        GameObject& point = w.createObject("Sensor", &car);
+        point.transform().setLocalPosition({0, 0, 1.9f});
+        car.addComponent<carStopScript>().raycastPoint = &point;
+        return driver;
+    }
+    // A bike's box (0.5 x 0.5 x 1.8) standing on the "Player" layer.
+    static GameObject& standingBike(World& w, const Vec3& at) {
+        GameObject& bike = w.createObject("Bike");
+        bike.transform().setPosition(at);
+        bike.setLayer(8);
+        bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+        return bike;
+    }
+
     // A wheeled car on 400 m of ground, its driver heading 300 m up +Z at up to maxSpeed.
     GameObject& carOnTheLongRoad(float maxSpeed) {
         ground(400);
@@ -178,18 +201,8 @@ TEST_F(TrafficDriversTest, StopSensorSeesABikeStandingAnywhereAcrossTheCarsWidth
                         Row{1.5f, false}}) {
         SCOPED_TRACE(r.offset);
         World w;
-        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
-        GameObject& car = w.createObject("Car");
-        car.addComponent<BoxCollider>().size = {2, 1, 4};
-        car.addComponent<Rigidbody>().isKinematic = true;
-        auto& driver = car.addComponent<AICarDriver>();
-        GameObject& point = w.createObject("Sensor", &car);
-        point.transform().setLocalPosition({0, 0, 1.9f});
-        car.addComponent<carStopScript>().raycastPoint = &point;
-        GameObject& bike = w.createObject("Bike");
-        bike.transform().setPosition({r.offset, 0, 10});
-        bike.setLayer(8);
-        bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+        AICarDriver& driver = sensorCar(w);
+        standingBike(w, {r.offset, 0, 10});
         for (int i = 0; i < 160; ++i) w.step(kFrame);
         EXPECT_EQ(driver.brakePower, r.brakes ? 500 : 0);
         EXPECT_EQ(driver.engineTorque, r.brakes ? 0 : 600);
@@ -200,22 +213,13 @@ TEST_F(TrafficDriversTest, StopSensorSeesABikeStandingAnywhereAcrossTheCarsWidth
 // where rays along the body passed under its body (0.55 m up) and let the car go.
 TEST_F(TrafficDriversTest, StopSensorLooksLevelWhileBrakingDipsTheNose) {
     World w;
-    w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
-    GameObject& car = w.createObject("Car");
-    car.transform().setEulerAngles({1.5f, 0, 0});
-    ASSERT_LT(car.transform().forward().y, -0.02f);
-    car.addComponent<BoxCollider>().size = {2, 1, 4};
-    car.addComponent<Rigidbody>().isKinematic = true;
-    auto& driver = car.addComponent<AICarDriver>();
-    GameObject& point = w.createObject("Sensor", &car);
-    point.transform().setLocalPosition({0, 0, 1.9f});
-    car.addComponent<carStopScript>().raycastPoint = &point;
-    GameObject& bike = w.createObject("Bike");
+    AICarDriver& driver = sensorCar(w, 1.5f);
+    ASSERT_LT(driver.gameObject().transform().forward().y, -0.02f);
+    const GameObject* point = w.find("Car/Sensor");
+    ASSERT_NE(point, nullptr);
     // Its body from 0.15 below the sensor's height to 0.35 above: a ray along the body has sunk
     // 0.34 by the time it gets there.
-    bike.transform().setPosition({0, point.transform().position().y + 0.1f, 14});
-    bike.setLayer(8);
-    bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+    standingBike(w, {0, point->transform().position().y + 0.1f, 14});
     for (int i = 0; i < 160; ++i) w.step(kFrame);
     EXPECT_EQ(driver.brakePower, 500);
 }
@@ -232,22 +236,11 @@ TEST_F(TrafficDriversTest, StopSensorLooksAlongTheRouteRoundABend) {
     for (const Row r : {Row{{5, 0, 13}, true}, Row{{-5, 0, 13}, false}}) {
         SCOPED_TRACE(r.bike.x);
         World w;
-        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
         GameObject& route = w.createObject("Route");
         for (const Vec3 p : {Vec3(0, 0, 8), Vec3(20, 0, 28)}) w.createObject("P", &route).transform().setPosition(p);
-        GameObject& car = w.createObject("Car");
-        car.addComponent<BoxCollider>().size = {2, 1, 4};
-        car.addComponent<Rigidbody>().isKinematic = true;
-        auto& driver = car.addComponent<AICarDriver>();
+        AICarDriver& driver = sensorCar(w);
         driver.waypointContainer = &route;
-        GameObject& point = w.createObject("Sensor", &car);
-        point.transform().setLocalPosition({0, 0, 1.9f});
-        car.addComponent<carStopScript>().raycastPoint = &point;
-        GameObject& bike = w.createObject("Bike");
-        bike.transform().setPosition(r.bike);
-        bike.transform().setEulerAngles({0, 45, 0});
-        bike.setLayer(8);
-        bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+        standingBike(w, r.bike).transform().setEulerAngles({0, 45, 0});
         for (int i = 0; i < 160; ++i) w.step(kFrame);
         EXPECT_EQ(driver.brakePower, r.brakes ? 500 : 0);
     }
