@@ -443,12 +443,21 @@ void BM_Phases(benchmark::State& state) {
                 if (!underLoad) parts["7 Load pass"].push_back(timed([&] { t.load->Optimizer(); }));
             }
         }
+        // The raw town of the same size and age beside it: its Bullet step and its stock rays.
+        if (!underLoad) {
+            RawTown raw(scene);
+            for (int f = 0; f < 25; ++f) raw.frame();
+            for (int f = 0; f < 60; ++f) {
+                parts["8 raw Bullet step"].push_back(timed([&] { raw.step(); }));
+                parts["9 raw rays"].push_back(timed([&] { raw.hits = raw.rays(); }));
+            }
+        }
         for (const auto& [name, times] : parts) state.counters[name] = quantile(times, 0.1) * 1e6;
     }
 }
 
 BENCHMARK(BM_Frame)->Arg(50)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Phases)->Args({1000, 0})->Args({5000, 0})->Args({10000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Phases)->Args({50, 0})->Args({1000, 0})->Args({5000, 0})->Args({10000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jam)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Switching)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
