@@ -405,8 +405,20 @@ void BM_Phases(benchmark::State& state) {
         PhysicsScene& ps = physics.scene();
         std::vector<AIRig*> rigs;
         for (Traffic* c : t.traffic) rigs.push_back(c->AI->getComponent<AIRig>());
+        // Beside it the raw town of the same size and age (none under Load): its Bullet step and
+        // its stock rays, in the same blocks.
+        std::unique_ptr<RawTown> raw;
+        if (!underLoad) {
+            raw = std::make_unique<RawTown>(scene);
+            for (int f = 0; f < 25; ++f) raw->frame();
+        }
         std::map<std::string, std::vector<double>> parts;
         for (int b = 0; b < 6; ++b) {
+            if (raw)
+                for (int f = 0; f < 10; ++f) {
+                    parts["8 raw Bullet step"].push_back(timed([&] { raw->step(); }));
+                    parts["9 raw rays"].push_back(timed([&] { raw->hits = raw->rays(); }));
+                }
             for (int f = 0; f < 10; ++f) parts["frame"].push_back(timed([&] { t.frame(!underLoad); }));
             for (int f = 0; f < 10; ++f) {
                 if (underLoad)
@@ -441,15 +453,6 @@ void BM_Phases(benchmark::State& state) {
                         if (c->isActiveAndEnabled()) c->Update();
                 }));
                 if (!underLoad) parts["7 Load pass"].push_back(timed([&] { t.load->Optimizer(); }));
-            }
-        }
-        // The raw town of the same size and age beside it: its Bullet step and its stock rays.
-        if (!underLoad) {
-            RawTown raw(scene);
-            for (int f = 0; f < 25; ++f) raw.frame();
-            for (int f = 0; f < 60; ++f) {
-                parts["8 raw Bullet step"].push_back(timed([&] { raw.step(); }));
-                parts["9 raw rays"].push_back(timed([&] { raw.hits = raw.rays(); }));
             }
         }
         for (const auto& [name, times] : parts) state.counters[name] = quantile(times, 0.1) * 1e6;

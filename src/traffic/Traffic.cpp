@@ -206,6 +206,11 @@ void Traffic::spinWheels() {
 
 void Traffic::recoverRollOver() {
     Transform& t = transform();
+    // Upright enough for no roll past 60 degrees, read without the angles: the car's up axis
+    // keeps a height of cos(pitch) * cos(roll), and the pitch read back never passes 90.
+    const Quat q = t.rotation();
+    const float upHeight = 1 - 2 * (q.x * q.x + q.z * q.z) / glm::dot(q, q);
+    if (upHeight > 0.51f) return;
     const Vec3 e = t.eulerAngles();
     // Angles read back from a rotation carry float noise: a car set to exactly 60 degrees is not rolled over.
     constexpr float kNoise = 1e-3f;

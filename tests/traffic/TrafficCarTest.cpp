@@ -188,16 +188,18 @@ TEST_F(TrafficCarTest, RolledOverCarIsSetUprightKeepingItsHeading) {
     struct Row {
         float roll;
         bool reset;
+        float pitch = 0;  // nose up: the car's up axis lower for the same roll
     };
-    for (const Row row : {Row{90, true}, Row{180, true}, Row{60, false}, Row{300, false}}) {
+    for (const Row row : {Row{90, true}, Row{180, true}, Row{60, false}, Row{300, false}, Row{50, false, 70},
+                          Row{100, true, 40}, Row{250, true, -40}}) {
         World w;
         GameObject& o = w.createObject("Car");
         o.transform().setPosition({0, 0, 0});
-        o.transform().setEulerAngles({0, 30, row.roll});
+        o.transform().setEulerAngles({row.pitch, 30, row.roll});
         o.addComponent<Traffic>();
         for (int i = 0; i < 56; ++i) w.step(1.0f / 50);  // 1.12 s
         const Vec3 e = o.transform().eulerAngles();
-        SCOPED_TRACE(row.roll);
+        SCOPED_TRACE(testing::Message() << "roll " << row.roll << ", pitch " << row.pitch);
         if (row.reset) {
             EXPECT_NEAR(o.transform().position().y, 3, 1e-3);
             EXPECT_NEAR(e.y, 30, 1e-2);

@@ -140,6 +140,7 @@ void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
         r.rb->setCollisionShape(shape);
     }
     r.compound = std::move(compound);  // the old one goes: nothing in the world refers to it now
+    ContactTracker::forgetQuiet(*r.rb);  // it may stand for other colliders now
 
     const Transform& t = object.transform();
     r.lastPosition = t.position();

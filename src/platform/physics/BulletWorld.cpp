@@ -20,14 +20,33 @@ bool cannotMove(const btCollisionObject* o) {
     return !o->isActive() ||
            ((flags & btCollisionObject::CF_STATIC_OBJECT) && !(flags & btCollisionObject::CF_KINEMATIC_OBJECT));
 }
+
+constexpr int kStill = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
+
+// Two solid objects of ours (no trigger on either side: triggers carry no contact response), one
+// of them a dynamic body. Such a pair is always wanted: a body's solid colliders share its one
+// object, so two solid objects are never parts of the same body. Read from the Bullet objects
+// alone, this spares a visit to both records for each of the town's pairs in every step.
+bool solidWithDynamic(const btCollisionObject* a, const btCollisionObject* b) {
+    const int fa = a->getCollisionFlags(), fb = b->getCollisionFlags();
+    return !((fa | fb) & btCollisionObject::CF_NO_CONTACT_RESPONSE) && a->getUserPointer() && b->getUserPointer() &&
+           (!(fa & kStill) || !(fb & kStill));
+}
+
+bool awakeDynamic(const btCollisionObject* o) {
+    return !(o->getCollisionFlags() & kStill) && o->isActive();
+}
 }  // namespace
 
 bool BulletWorld::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    // The common case first, a body asleep on the ground: no trigger on either side (triggers
-    // carry no contact response) and neither can move, so the answer below would be no.
-    if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-        cannotMove(a) && cannotMove(b))
-        return false;
+    // The common cases first, read from the Bullet objects alone. A body asleep on the ground: no
+    // trigger on either side and neither can move, so the answer below would be no. A body awake
+    // on the ground: wanted, and it may move, so the answer is whether the two collide at all.
+    if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+        if (cannotMove(a) && cannotMove(b)) return false;
+        if (solidWithDynamic(a, b) && (awakeDynamic(a) || awakeDynamic(b)))
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
     const ProxyTag* ta = tagOf(a);
     const ProxyTag* tb = tagOf(b);
     if (!ta || !tb || !pairWanted(*ta, *tb)) return false;
@@ -66,6 +85,7 @@ bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadp
         freeze(*ob);
         return false;
     }
+    if (solidWithDynamic(oa, ob)) return true;
     const ProxyTag* ta = tagOf(oa);
     const ProxyTag* tb = tagOf(ob);
     return ta && tb && pairWanted(*ta, *tb);

@@ -55,11 +55,25 @@ ContactTracker::Key ContactTracker::keyOf(const Collider& a, const Collider& b, 
     return swapped ? Key{kb, ka, trigger} : Key{ka, kb, trigger};
 }
 
+namespace {
+// Marks a Bullet object as standing for one solid collider that nobody hears, as of a listener
+// version. Read from the object itself, it spares the visit to the records behind it.
+int quietStamp(uint64_t listeners) {
+    return static_cast<int>(listeners & 0x3fffffffu) + 1;
+}
+}  // namespace
+
+void ContactTracker::forgetQuiet(btCollisionObject& object) {
+    object.setUserIndex2(-1);
+}
+
 std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher& dispatcher, uint64_t listeners) {
     ++step_;
+    const int quiet = quietStamp(listeners);
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getBody0()->getUserIndex2() == quiet && m->getBody1()->getUserIndex2() == quiet) continue;
         const ProxyTag* t0 = tagOf(m->getBody0());
         const ProxyTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
@@ -67,7 +81,11 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
         if (!t0->trigger && !t1->trigger && oneCollider(*t0) && oneCollider(*t1)) {
             ColliderRecord* c0 = colliderOf(m->getBody0(), 0);
             ColliderRecord* c1 = colliderOf(m->getBody1(), 0);
-            if (c0 && c1 && !heard(*c0, listeners) && !heard(*c1, listeners)) continue;
+            if (c0 && c1 && !heard(*c0, listeners) && !heard(*c1, listeners)) {
+                const_cast<btCollisionObject*>(m->getBody0())->setUserIndex2(quiet);
+                const_cast<btCollisionObject*>(m->getBody1())->setUserIndex2(quiet);
+                continue;
+            }
         }
         // Neither side can have moved since the last step, nor has Bullet touched the manifold
         // (no narrow phase between them, no solver for a sleeping island): a pair read from it

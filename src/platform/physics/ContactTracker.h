@@ -43,6 +43,10 @@ public:
     // pair is new to it: it hears an enter at the next step. listeners is the world's
     // collisionListenerVersion().
     std::vector<Event> collect(btCollisionDispatcher& dispatcher, uint64_t listeners);
+    // collect() marks an object whose one solid collider nobody hears (in its user index 2), and
+    // passes over its pairs with other such objects until the listener version moves. Whoever
+    // changes what the object stands for (its colliders, their body) forgets the mark.
+    static void forgetQuiet(btCollisionObject& object);
     // The exits of every pair a collider leaving the world was part of.
     std::vector<Event> drop(const Collider& collider);
     // Delivers events in order; enters and stays of pairs that ended meanwhile are skipped.

@@ -165,6 +165,9 @@ void PhysicsSystem::bindCollider(ColliderRecord& r) {
     const bool trigger = r.collider->isTrigger;
     r.builtParent = r.collider->gameObject().parent();
     r.heardVersion = ~uint64_t{0};  // its body, and so who hears it, may have changed
+    if (r.object) ContactTracker::forgetQuiet(*r.object);
+    if (r.body && r.body->rb) ContactTracker::forgetQuiet(*r.body->rb);
+    if (body && body->rb) ContactTracker::forgetQuiet(*body->rb);
     if (r.body == body && r.builtTrigger == trigger && (body || r.object)) return;
     unbindCollider(r);
     r.builtTrigger = trigger;

@@ -41,6 +41,24 @@ TEST_F(PhysicsContactListeners, AListenerThatJoinsLaterHearsTheContactFromItsSta
     EXPECT_EQ(log.collisionExit, 1);
 }
 
+TEST_F(PhysicsContactListeners, AColliderThatJoinsAnUnheardBodyUnderAListenerIsHeard) {
+    // The cube's own collider is heard by nobody, so its pair with the floor is passed over; the
+    // child listens, but has no collider yet. No listener comes or goes when it gets one.
+    GameObject& cube = boxObject("Cube", {0, 0.6f, 0}, {1, 1, 1});
+    body(cube, 2);
+    GameObject& skid = object("Skid", {1.5f, -0.25f, 0}, &cube);
+    auto& log = skid.addComponent<MessageLog>();
+    steps(250);
+    ASSERT_EQ(physics().contactPairs(), 0u);
+
+    box(skid, {1, 0.5f, 1});
+    steps(50);  // the body, rebuilt, may rock once on its new box
+    EXPECT_GE(log.collisionEnter, 1);
+    EXPECT_EQ(log.collisionEnter - log.collisionExit, 1);  // and rests on it
+    EXPECT_EQ(log.lastEnter.gameObject(), &floor);
+    EXPECT_EQ(physics().contactPairs(), 1u);
+}
+
 TEST_F(PhysicsContactListeners, AListenerOnTheBodyHearsItsChildCollidersUntilItGoes) {
     // Two colliders under one body, on children: the body's object is where the message goes.
     GameObject& cart = object("Cart", {0, 0.6f, 0});
