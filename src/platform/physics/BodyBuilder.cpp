@@ -292,7 +292,7 @@ void BodyBuilder::teleport(PhysicsScene& s, BodyRecord& r, bool clearVelocity) {
 
 void BodyBuilder::writeBack(PhysicsScene& s, BodyRecord& r) {
     // Sleeping and unmoved bodies leave their objects alone.
-    if (!r.inWorld || r.rb->getWorldTransform() == r.lastPose) return;
+    if (!r.inWorld || r.parked || r.rb->getWorldTransform() == r.lastPose) return;
     r.lastPose = r.rb->getWorldTransform();
     const btTransform pose = r.lastPose * r.comFrame.inverse();
     Transform& t = r.body->transform();

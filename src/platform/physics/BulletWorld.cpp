@@ -74,6 +74,23 @@ void freeze(btCollisionObject& object) {
 bool BulletWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+    // A parked body has no pairs. Something that may move, or a trigger, near it brings it back
+    // into the step; the ground it stands on, or another parked body, does not.
+    const bool parkedA = a->m_collisionFilterGroup == kParkedGroup, parkedB = b->m_collisionFilterGroup == kParkedGroup;
+    if (parkedA || parkedB) {
+        if (parkedA != parkedB) {
+            btCollisionObject* other = parkedA ? ob : oa;
+            btCollisionObject* sleeper = parkedA ? oa : ob;
+            if (!cannotMove(other) || (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+                const ProxyTag* tag = tagOf(sleeper);
+                if (tag && tag->body && !tag->body->unparkAsked) {
+                    tag->body->unparkAsked = true;
+                    unpark.push_back(static_cast<btRigidBody*>(sleeper));
+                }
+            }
+        }
+        return false;
+    }
     // Checked first: in a pile every call lands here, so it must stay cheap.
     if (cache && cache->getNumOverlappingPairs() >= owner->pairLimit()) {
         if (crowding.refused++ == 0) {
@@ -100,6 +117,100 @@ void BulletWorld::Dynamics::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void BulletWorld::Dynamics::performDiscreteCollisionDetection() {
+    // Bullet's own, with the parked bodies the new pairs asked for back before the narrow phase.
+    updateAabbs();
+    computeOverlappingPairs();
+    if (owner) owner->unparkAsked();
+    if (btDispatcher* dispatcher = getDispatcher())
+        dispatcher->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(),
+                                              dispatcher);
+}
+
+void BulletWorld::Dynamics::takeOut(const std::vector<btRigidBody*>& bodies) {
+    for (btRigidBody* b : bodies) {
+        // As Bullet removes an object, without giving up its proxy.
+        const int at = b->getWorldArrayIndex();
+        const int last = m_collisionObjects.size() - 1;
+        m_collisionObjects.swap(at, last);
+        m_collisionObjects.pop_back();
+        if (at < last) m_collisionObjects[at]->setWorldArrayIndex(at);
+        b->setWorldArrayIndex(-1);
+    }
+    // One pass for the lot, in the order they were in.
+    int kept = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (!BulletWorld::parked(*m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+    m_nonStaticRigidBodies.resize(kept);
+}
+
+void BulletWorld::Dynamics::putBack(btRigidBody& body) {
+    // As Bullet adds a dynamic body, the proxy it kept reused.
+    if (!(body.getFlags() & BT_DISABLE_WORLD_GRAVITY)) body.setGravity(m_gravity);
+    m_nonStaticRigidBodies.push_back(&body);
+    body.setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(&body);
+}
+
+void BulletWorld::park(const std::vector<btRigidBody*>& bodies) {
+    if (bodies.empty()) return;
+    settle();
+    for (btRigidBody* b : bodies) {
+        b->getBroadphaseHandle()->m_collisionFilterGroup = kParkedGroup;
+        if (auto* tag = const_cast<ProxyTag*>(tagOf(b)); tag && tag->body) tag->body->parked = true;
+    }
+    parked_ += static_cast<int>(bodies.size());
+    struct Drop : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return pair.m_pProxy0->m_collisionFilterGroup == kParkedGroup ||
+                   pair.m_pProxy1->m_collisionFilterGroup == kParkedGroup;
+        }
+    } drop;
+    broadphase_.getOverlappingPairCache()->processAllOverlappingPairs(&drop, &dispatcher_);
+    world_.takeOut(bodies);
+}
+
+void BulletWorld::unpark(btRigidBody& body) {
+    if (!parked(body)) return;
+    auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+    proxy->m_collisionFilterGroup = -1;
+    --parked_;
+    if (auto* tag = const_cast<ProxyTag*>(tagOf(&body)); tag && tag->body) tag->body->parked = false;
+    world_.putBack(body);
+    body.activate(true);
+    // Its pairs again, as Bullet finds them for a new proxy.
+    struct Pairer : btDbvt::ICollide {
+        btDbvtProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other != self) cache->addOverlappingPair(self, other);
+        }
+    } pairer;
+    pairer.self = proxy;
+    pairer.cache = broadphase_.getOverlappingPairCache();
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, bounds, pairer);
+}
+
+void BulletWorld::unparkAsked() {
+    while (!filter_.unpark.empty()) {
+        std::vector<btRigidBody*> asked;
+        asked.swap(filter_.unpark);
+        for (btRigidBody* b : asked) {
+            if (auto* tag = const_cast<ProxyTag*>(tagOf(b)); tag && tag->body) tag->body->unparkAsked = false;
+            unpark(*b);  // its new pairs may ask for more
+        }
+    }
+}
+
+void BulletWorld::forgetAsked(btRigidBody& body) {
+    auto* tag = const_cast<ProxyTag*>(tagOf(&body));
+    if (!tag || !tag->body || !tag->body->unparkAsked) return;
+    tag->body->unparkAsked = false;
+    std::erase(filter_.unpark, &body);
+}
+
 std::optional<BulletWorld::Crowding> BulletWorld::takeNewCrowding() {
     const Crowding c = std::exchange(filter_.crowding, Crowding{});
     const bool fresh = c.refused > 0 && !crowded_;
@@ -111,6 +222,7 @@ BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadp
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     filter_.cache = broadphase_.getOverlappingPairCache();
     filter_.owner = this;
+    world_.owner = this;
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only move when we move them, and then we update their bounds ourselves.
     world_.setForceUpdateAllAabbs(false);
@@ -192,8 +304,11 @@ void BulletWorld::remove(btCollisionObject& object) {
         object.setUserIndex3(-1);
         return;
     }
-    if (btRigidBody* rb = btRigidBody::upcast(&object))
+    if (btRigidBody* rb = btRigidBody::upcast(&object)) {
+        forgetAsked(*rb);
+        unpark(*rb);  // back on the lists Bullet takes it off
         world_.removeRigidBody(rb);
+    }
     else
         world_.removeCollisionObject(&object);
 }

@@ -73,6 +73,23 @@ public:
     // call, when it is new (none the call before): one warning per crowded spell.
     std::optional<Crowding> takeNewCrowding();
 
+    // Parking. A town's cars asleep at the kerb cost Bullet a visit each in every pass of every
+    // step (activation, islands, pairs) though none of them moves. A parked body is asleep and
+    // out of the step: off Bullet's object lists, its pairs and their contacts dropped, while its
+    // proxy stays in the bounds tree (group 0), so rays and box queries still meet it. It goes
+    // back into the step when it is woken (by code: see PhysicsSystem), and when something that
+    // may move, or a trigger, comes within its bounds: the pair filter asks for it then, and
+    // inside a step it is back before the narrow phase of that same step.
+    void park(const std::vector<btRigidBody*>& bodies);
+    void unpark(btRigidBody& body);
+    static bool parked(const btCollisionObject& object) {
+        const btBroadphaseProxy* p = object.getBroadphaseHandle();
+        return p && p->m_collisionFilterGroup == kParkedGroup;
+    }
+    // Brings back the bodies the pair filter asked for since the last call.
+    void unparkAsked();
+    int parkedCount() const { return parked_; }
+
 private:
     class Dispatcher : public btCollisionDispatcher {
     public:
@@ -84,6 +101,11 @@ private:
     class Dynamics : public btDiscreteDynamicsWorld {
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        BulletWorld* owner = nullptr;
+        // Off and back on Bullet's object lists, the proxy kept.
+        void takeOut(const std::vector<btRigidBody*>& bodies);
+        void putBack(btRigidBody& body);
+        void performDiscreteCollisionDetection() override;
 
     protected:
         void predictUnconstraintMotion(btScalar timeStep) override;
@@ -93,7 +115,10 @@ private:
         btOverlappingPairCache* cache = nullptr;
         const BulletWorld* owner = nullptr;
         mutable Crowding crowding;
+        mutable std::vector<btRigidBody*> unpark;  // parked bodies asked back
     };
+    static constexpr int kParkedGroup = 0;  // every live proxy of ours joins with all bits set
+    void forgetAsked(btRigidBody& body);
 
     btDefaultCollisionConfiguration config_;
     Dispatcher dispatcher_;
@@ -104,6 +129,7 @@ private:
     void insert(btCollisionObject& object);
     void rebuildTree();
 
+    int parked_ = 0;
     bool crowded_ = false;
     int balancedLeaves_ = 0;  // leaves of the bounds tree when it was last rebuilt
     // Objects waiting to join; each one's user index 3 is its place here (-1 once it is in).

@@ -67,6 +67,10 @@ void ContactTracker::forgetQuiet(btCollisionObject& object) {
     object.setUserIndex2(-1);
 }
 
+bool ContactTracker::quiet(const btCollisionObject& object, uint64_t listeners) {
+    return object.getUserIndex2() == quietStamp(listeners);
+}
+
 std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher& dispatcher, uint64_t listeners) {
     ++step_;
     const int quiet = quietStamp(listeners);
@@ -87,6 +91,9 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
                 continue;
             }
         }
+        // Somebody hears this pair, or it is a trigger's: its bodies stay in the step.
+        if (t0->body) t0->body->heardStep = step_;
+        if (t1->body) t1->body->heardStep = step_;
         // Neither side can have moved since the last step, nor has Bullet touched the manifold
         // (no narrow phase between them, no solver for a sleeping island): a pair read from it
         // then reads the same now, but for the velocities, which a body loses as it falls asleep.

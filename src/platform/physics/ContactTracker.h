@@ -47,6 +47,9 @@ public:
     // passes over its pairs with other such objects until the listener version moves. Whoever
     // changes what the object stands for (its colliders, their body) forgets the mark.
     static void forgetQuiet(btCollisionObject& object);
+    static bool quiet(const btCollisionObject& object, uint64_t listeners);
+    // The number of the last collect().
+    uint64_t step() const { return step_; }
     // The exits of every pair a collider leaving the world was part of.
     std::vector<Event> drop(const Collider& collider);
     // Delivers events in order; enters and stays of pairs that ended meanwhile are skipped.

@@ -106,6 +106,10 @@ struct BodyRecord {
     std::vector<WheelRecord*> wheels;
     Motion motion = Motion::Dynamic;
     bool inWorld = false;
+    // Asleep and out of Bullet's step (see BulletWorld::park); still in the world for queries.
+    bool parked = false;
+    bool unparkAsked = false;  // waiting in BulletWorld's list to go back into the step
+    uint64_t heardStep = 0;    // the last contact pass that found a pair of it somebody hears, or a trigger
     bool shapeDirty = true;
     // Field values as applied to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, dt = 0;

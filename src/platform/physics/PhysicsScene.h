@@ -26,6 +26,8 @@ struct PhysicsScene {
     bool aabbsStale = false;               // a body turned in place since the step; bounds are refreshed before a query
     bool wheelsListed = false;             // some body's wheel list may hold a wheel
     std::vector<BodyRecord*> wheelBodies;  // the bodies with wheels, in the order of bodies
+    std::vector<btRigidBody*> parking;     // bodies found parkable in this step's write-back
+    uint64_t parkedListeners = 0;          // the listener version the parked bodies were parked under
     float fixedDt = 0.02f;
 };
 

@@ -73,6 +73,10 @@ size_t PhysicsSystem::contactPairs() const {
     return scene_->contacts.pairCount();
 }
 
+int PhysicsSystem::parkedBodies() const {
+    return scene_->bullet.parkedCount();
+}
+
 int PhysicsSystem::boundsTreeDepth() {
     btDbvt& tree = scene_->bullet.broadphase().m_sets[0];
     return tree.m_root ? tree.maxdepth(tree.m_root) : 0;
@@ -301,6 +305,11 @@ void PhysicsSystem::syncTransforms() {
     PhysicsScene& s = *scene_;
     s.fixedDt = world_.fixedDeltaTime();
     flush();
+    // Parked for nobody hearing them: a listener come or gone may hear them now, from the start
+    // of their contacts, which only a step of them can give it.
+    if (s.bullet.parkedCount() > 0 && s.parkedListeners != world_.collisionListenerVersion())
+        for (auto& b : s.bodies)
+            if (b->parked) s.bullet.unpark(*b->rb);
     std::vector<ColliderRecord*> rebind;
     for (auto& c : s.colliders) {
         if (c->body) continue;
@@ -336,17 +345,38 @@ void PhysicsSystem::syncTransforms() {
     }
     // One visit per body while no collider changes hands (a town of thousands walks them once);
     // a collider that does may change a body met before, so then they are all caught up again.
+    // A parked body that a field, a move by code or a wake has woken goes back into the step.
     for (auto& b : s.bodies) {
         BodyBuilder::applyFields(s, *b);
         BodyBuilder::checkColliders(s, *b, rebind);
         if (rebind.empty()) BodyBuilder::catchUp(s, *b);
+        if (b->parked && b->rb->isActive()) s.bullet.unpark(*b->rb);
     }
     if (!rebind.empty()) {
         for (ColliderRecord* c : rebind) bindCollider(*c);
-        for (auto& b : s.bodies) BodyBuilder::catchUp(s, *b);
+        for (auto& b : s.bodies) {
+            BodyBuilder::catchUp(s, *b);
+            if (b->parked && b->rb->isActive()) s.bullet.unpark(*b->rb);
+        }
     }
+    s.bullet.unparkAsked();
     s.dirty = false;
 }
+
+namespace {
+// Asleep, and nothing would notice it leave the step: no pair of it that somebody hears or that
+// is a trigger's in the last contact pass, its one solid collider heard by nobody (see
+// ContactTracker::forgetQuiet), and none of the parts the step must keep (wheels, triggers
+// carried along, hinges).
+bool parkable(const PhysicsScene& s, const BodyRecord& r, uint64_t listeners) {
+    if (r.parked || !r.inWorld || r.rb->getActivationState() != ISLAND_SLEEPING) return false;
+    if (r.motion != Motion::Dynamic || !r.wheels.empty() || !r.triggers.empty()) return false;
+    if (!ContactTracker::quiet(*r.rb, listeners) || r.heardStep == s.contacts.step()) return false;
+    for (const auto& j : s.joints)
+        if (j->builtA == &r || j->builtB == &r) return false;
+    return true;
+}
+}  // namespace
 
 void PhysicsSystem::refreshAabbs() {
     PhysicsScene& s = *scene_;
@@ -390,10 +420,19 @@ void PhysicsSystem::fixedStep(float dt) {
     ++s.steps;
     if (const auto crowd = s.bullet.takeNewCrowding()) warnCrowded(*crowd);
     // The write-back brings the bounds of each body the step moved up to date.
-    for (auto& b : s.bodies) BodyBuilder::writeBack(s, *b);
+    const uint64_t listeners = world_.collisionListenerVersion();
+    for (auto& b : s.bodies) {
+        BodyBuilder::writeBack(s, *b);
+        if (parkable(s, *b, listeners)) s.parking.push_back(b->rb.get());
+    }
+    if (!s.parking.empty()) {
+        s.bullet.park(s.parking);
+        s.parking.clear();
+        s.parkedListeners = listeners;
+    }
     s.aabbsStale = false;
     for (BodyRecord* b : s.wheelBodies) WheelSolver::afterStep(s, *b, dt);
-    s.contacts.deliver(s.contacts.collect(s.bullet.dispatcher(), world_.collisionListenerVersion()));
+    s.contacts.deliver(s.contacts.collect(s.bullet.dispatcher(), listeners));
 }
 
 // ---------------------------------------------------------------- queries

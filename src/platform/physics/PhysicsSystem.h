@@ -65,6 +65,8 @@ public:
     size_t waitingColliders() const;
     // Touching pairs the messages keep track of: triggers, and collisions that one side hears.
     size_t contactPairs() const;
+    // Bodies asleep and out of the step (see BulletWorld::park).
+    int parkedBodies() const;
     int boundsTreeDepth();
     // A body's record with its pending field and shape changes applied (nullptr when not in the
     // world); with catchUp, also a move of its object by code.
