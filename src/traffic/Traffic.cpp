@@ -44,8 +44,7 @@ bool blocking(const RaycastHit& hit) {
 // A marker's pose from its local one and its parent's, the same sums a world read does. The
 // markers' own world poses stay unread, so the car, moved every step, finds no child to mark
 // stale and its move stops at itself.
-Vec3 leftOf(const Weak<GameObject>& marker) {
-    const GameObject* o = marker.get();
+Vec3 leftOf(const GameObject* o) {
     if (!o) return Vec3(0);
     const GameObject* p = o->parent();
     const Quat& local = o->transform().localRotation();
@@ -82,7 +81,7 @@ void Traffic::lookAhead() {
         return;
     }
     const Vec3 o = pointOf(*origin);
-    const std::array<Vec3, 3> dirs = {leftOf(raycastPoint), leftOf(raycastPoint2), leftOf(raycastPoint3)};
+    const std::array<Vec3, 3> dirs = {leftOf(origin), leftOf(raycastPoint2.get()), leftOf(raycastPoint3.get())};
     std::array<std::optional<RaycastHit>, 3> hits;
     // One broadphase query for the three rays; only the first that hits is read, as if the later
     // ones were cast only after the earlier ones missed.
@@ -123,7 +122,7 @@ void Traffic::stop(const char* line) {
     }
 }
 
-std::optional<Vec3> Traffic::playerOffset() {
+std::optional<Traffic::PlayerNear> Traffic::playerOffset() {
     // Kept between frames: a lookup by tag for every car in every frame costs more than the rest.
     GameObject* player = player_.get();
     if (!player || !player->activeInHierarchy() || player->tag() != "Player") {
@@ -133,26 +132,21 @@ std::optional<Vec3> Traffic::playerOffset() {
     if (!player) return std::nullopt;
     while (player->parent()) player = player->parent();
     const BoxCollider* box = gameObject().getComponent<BoxCollider>();
-    return transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0));
-}
-
-Vec3 Traffic::halfSize() const {
-    const BoxCollider* box = gameObject().getComponent<BoxCollider>();
-    return box ? box->size * 0.5f : Vec3(1, 0.5f, 2);
+    return PlayerNear{transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0)),
+                      box ? box->size * 0.5f : Vec3(1, 0.5f, 2)};
 }
 
 bool Traffic::playerAtSide() {
-    const std::optional<Vec3> p = playerOffset();
+    const std::optional<PlayerNear> p = playerOffset();
     if (!p) return false;
-    const Vec3 half = halfSize();
-    return std::abs(p->x) < half.x + kBesideMargin && std::abs(p->z) < half.z + kBesideMargin;
+    return std::abs(p->offset.x) < p->half.x + kBesideMargin && std::abs(p->offset.z) < p->half.z + kBesideMargin;
 }
 
 bool Traffic::playerAtBumper() {
-    const std::optional<Vec3> p = playerOffset();
+    const std::optional<PlayerNear> p = playerOffset();
     if (!p) return false;
-    const Vec3 half = halfSize();
-    return std::abs(p->x) < half.x + kBumperMargin && p->z > half.z && p->z < half.z + kBumperReach;
+    const Vec3& at = p->offset;
+    return std::abs(at.x) < p->half.x + kBumperMargin && at.z > p->half.z && at.z < p->half.z + kBumperReach;
 }
 
 void Traffic::countDown(const char* expiryLine) {

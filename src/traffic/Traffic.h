@@ -45,9 +45,13 @@ private:
     void lookAhead();
     void stop(const char* line);
     void countDown(const char* expiryLine);
-    // The player's middle in the car's frame, from its box's middle; empty without a player.
-    std::optional<Vec3> playerOffset();
-    Vec3 halfSize() const;  // of the car's box
+    // The player's middle in the car's frame, from its box's middle, and the box's half size;
+    // empty without a player.
+    struct PlayerNear {
+        Vec3 offset;
+        Vec3 half;
+    };
+    std::optional<PlayerNear> playerOffset();
     bool playerAtSide();     // the player's middle within kBesideMargin of the car's box
     bool playerAtBumper();   // the player's middle in the strip just ahead of the car's nose
     void pushOn();

@@ -2,6 +2,7 @@
 // Objects and components are entities: they live in the world's slot table and are named by
 // a handle {index, generation}. A handle to a freed slot never resolves again.
 #include <cstdint>
+#include <memory>
 
 namespace pw {
 
@@ -31,6 +32,12 @@ private:
     World* world_ = nullptr;
     Handle handle_;
     bool removalPending_ = false;
+};
+
+// One place in the world's slot table.
+struct EntitySlot {
+    std::unique_ptr<Entity> entity;
+    uint32_t generation = 0;
 };
 
 }  // namespace pw

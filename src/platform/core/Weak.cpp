@@ -9,12 +9,11 @@ WeakBase::WeakBase(const Entity* e) { resetEntity(e); }
 void WeakBase::resetEntity(const Entity* e) {
     if (e && e->world()) {
         world_ = e->world();
+        slots_ = &world_->slotTable();
         handle_ = e->handle();
     } else {
         reset();
     }
 }
-
-Entity* WeakBase::getEntity() const { return world_ ? world_->resolve(handle_) : nullptr; }
 
 }  // namespace pw

@@ -1,6 +1,7 @@
 #pragma once
 // Weak references across objects: they read as none once their target has been removed.
 #include <cstddef>
+#include <vector>
 
 #include "platform/core/Entity.h"
 
@@ -11,15 +12,25 @@ public:
     WeakBase() = default;
     explicit WeakBase(const Entity* e);
 
-    Entity* getEntity() const;
+    // Read for every reference in every frame: inline, straight from the world's slot table.
+    Entity* getEntity() const {
+        if (!slots_ || handle_.index >= slots_->size()) return nullptr;
+        const EntitySlot& s = (*slots_)[handle_.index];
+        return s.generation == handle_.generation ? s.entity.get() : nullptr;
+    }
     void resetEntity(const Entity* e);
-    void reset() { world_ = nullptr; handle_ = {}; }
+    void reset() {
+        world_ = nullptr;
+        slots_ = nullptr;
+        handle_ = {};
+    }
     bool operator==(const WeakBase& o) const { return world_ == o.world_ && handle_ == o.handle_; }
     Handle handle() const { return handle_; }
     World* world() const { return world_; }
 
 private:
     World* world_ = nullptr;
+    const std::vector<EntitySlot>* slots_ = nullptr;  // world_'s
     Handle handle_;
 };
 

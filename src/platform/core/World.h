@@ -179,15 +179,13 @@ public:
         return s.generation == h.generation ? s.entity.get() : nullptr;
     }
     size_t liveEntityCount() const { return slots_.size() - freeSlots_.size(); }
+    const std::vector<EntitySlot>& slotTable() const { return slots_; }
 
 private:
     friend class GameObject;
     friend class Component;
 
-    struct Slot {
-        std::unique_ptr<Entity> entity;
-        uint32_t generation = 0;
-    };
+    using Slot = EntitySlot;
     enum class TaskKind : uint8_t { Call, Routine, Removal };
     struct Task {
         double due;

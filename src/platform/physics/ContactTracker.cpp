@@ -64,11 +64,11 @@ int quietStamp(uint64_t listeners) {
 }  // namespace
 
 void ContactTracker::forgetQuiet(btCollisionObject& object) {
-    object.setUserIndex2(-1);
+    object.setUserIndex(-1);
 }
 
 bool ContactTracker::quiet(const btCollisionObject& object, uint64_t listeners) {
-    return object.getUserIndex2() == quietStamp(listeners);
+    return object.getUserIndex() == quietStamp(listeners);
 }
 
 std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher& dispatcher, uint64_t listeners) {
@@ -77,7 +77,7 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getBody0()->getUserIndex2() == quiet && m->getBody1()->getUserIndex2() == quiet) continue;
+        if (m->getBody0()->getUserIndex() == quiet && m->getBody1()->getUserIndex() == quiet) continue;
         const ProxyTag* t0 = tagOf(m->getBody0());
         const ProxyTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
@@ -86,8 +86,8 @@ std::vector<ContactTracker::Event> ContactTracker::collect(btCollisionDispatcher
             ColliderRecord* c0 = colliderOf(m->getBody0(), 0);
             ColliderRecord* c1 = colliderOf(m->getBody1(), 0);
             if (c0 && c1 && !heard(*c0, listeners) && !heard(*c1, listeners)) {
-                const_cast<btCollisionObject*>(m->getBody0())->setUserIndex2(quiet);
-                const_cast<btCollisionObject*>(m->getBody1())->setUserIndex2(quiet);
+                const_cast<btCollisionObject*>(m->getBody0())->setUserIndex(quiet);
+                const_cast<btCollisionObject*>(m->getBody1())->setUserIndex(quiet);
                 continue;
             }
         }

@@ -43,7 +43,7 @@ public:
     // pair is new to it: it hears an enter at the next step. listeners is the world's
     // collisionListenerVersion().
     std::vector<Event> collect(btCollisionDispatcher& dispatcher, uint64_t listeners);
-    // collect() marks an object whose one solid collider nobody hears (in its user index 2), and
+    // collect() marks an object whose one solid collider nobody hears (in its user index), and
     // passes over its pairs with other such objects until the listener version moves. Whoever
     // changes what the object stands for (its colliders, their body) forgets the mark.
     static void forgetQuiet(btCollisionObject& object);

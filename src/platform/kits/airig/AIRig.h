@@ -12,6 +12,8 @@
 
 namespace pw {
 
+class Rigidbody;
+
 class AIRig : public Component {
 public:
     Weak<GameObject> body;
@@ -32,6 +34,7 @@ private:
     void readRoute();
     static void halt(GameObject& body);  // clears a dynamic body's horizontal velocity
     std::vector<Weak<GameObject>> points_;
+    Weak<Rigidbody> rigidbody_;  // the body's, as last found there
     int current_ = 0;
     bool read_ = false;
 };
