@@ -136,6 +136,33 @@ TEST_F(PhysicsContinuous, AFastBodyRammedIntoAFlankStopsAtIt) {
     }
 }
 
+// A heavy rammer goes on pushing the car it hit: moving with it, it is not stopped again, so it
+// travels at its speed every step rather than standing still every other one.
+TEST_F(PhysicsContinuous, ABodyPushingTheCarItHitMovesOnEveryStep) {
+    GameObject& car = object("Car", {0, 0.75f, 0.9f});
+    box(car, {4, 1.1f, 1.8f});
+    body(car, 1000, false);
+    GameObject& truck = object("Truck", {0, 0.75f, -6});
+    box(truck, {2.4f, 1.2f, 6});
+    Rigidbody& rb = body(truck, 4000, false);
+    rb.continuousCollision = true;
+    steps(1);
+    rb.setVelocity({0, 0, 20});
+    int touching = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = truck.transform().position().z;
+        steps(1);
+        const float moved = truck.transform().position().z - before;
+        const float speed = rb.velocity().z;
+        ASSERT_GT(speed, 10.0f);  // 4000 kg into 1000 kg: 16 m/s together
+        if (speed < 19.0f) {
+            ++touching;
+            EXPECT_NEAR(moved, speed * dt(), 0.05f) << "step " << i;
+        }
+    }
+    EXPECT_GT(touching, 10);  // it did hit the car and push it
+}
+
 // A sweep that meets nothing, or meets only static colliders, changes nothing: the vehicle rides
 // the ground, kerbs and walls as it did.
 TEST_F(PhysicsContinuous, ItChangesNothingWhereNoBodyIsMet) {
