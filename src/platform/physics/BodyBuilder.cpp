@@ -229,6 +229,10 @@ void BodyBuilder::applyFields(PhysicsScene& s, BodyRecord& r) {
         }
         rb.activate(true);
     }
+    if (b.continuousCollision != r.continuous) {
+        r.continuous = b.continuousCollision;
+        BulletWorld::setSwept(rb, r.continuous);
+    }
     if (b.constraints != r.constraints) {
         r.constraints = b.constraints;
         const btVector3 lin = factors(r.constraints, false), ang = factors(r.constraints, true);

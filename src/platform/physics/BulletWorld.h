@@ -47,6 +47,10 @@ public:
     // After moving an object: its bounds in the tree follow (a waiting one gets them as it joins).
     void updateAabb(btCollisionObject& object);
     btVector3 gravity() const { return world_.getGravity(); }
+    // A body swept through each step (continuous collision, ContinuousCollision.cpp). Kept in the
+    // body's user index 2, which the step reads without a visit to our records.
+    static void setSwept(btRigidBody& body, bool swept) { body.setUserIndex2(swept ? 1 : -1); }
+    static bool swept(const btCollisionObject& object) { return object.getUserIndex2() == 1; }
     // Puts every waiting object into the world.
     void settle();
     std::size_t waiting() const { return waiting_.size(); }
@@ -109,6 +113,16 @@ private:
 
     protected:
         void predictUnconstraintMotion(btScalar timeStep) override;
+        void integrateTransforms(btScalar timeStep) override;
+
+    private:
+        struct Stop {
+            btRigidBody* body;
+            btTransform from;
+            btScalar fraction;
+        };
+        std::vector<Stop> stops_;  // swept bodies that touch another body within this step
+        btScalar firstTouch(btRigidBody& body, btScalar timeStep);
     };
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;

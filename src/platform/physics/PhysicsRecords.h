@@ -113,7 +113,7 @@ struct BodyRecord {
     bool shapeDirty = true;
     // Field values as applied to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, dt = 0;
-    bool useGravity = true, kinematic = false;
+    bool useGravity = true, kinematic = false, continuous = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     Vec3 comSetting{0, 0, 0};
     bool comSet = false;

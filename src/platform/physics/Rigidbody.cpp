@@ -42,6 +42,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
       isKinematic(o.isKinematic),
+      continuousCollision(o.continuousCollision),
       constraints(o.constraints),
       centerOfMassSetting(o.centerOfMassSetting) {}
 
@@ -301,6 +302,7 @@ PW_REGISTER(Rigidbody) {
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
+        .field("continuousCollision", &Rigidbody::continuousCollision)
         .field("constraints", &Rigidbody::constraints)
         .field("centerOfMass", &Rigidbody::centerOfMassSetting)
         .op("WakeUp", &Rigidbody::WakeUp)

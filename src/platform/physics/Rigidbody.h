@@ -48,6 +48,9 @@ public:
     float angularDrag = 0.05f;  // the same for the angular velocity
     bool useGravity = true;
     bool isKinematic = false;  // moved by code only; pushes dynamic bodies, ignores forces
+    // Swept through each step: stops where it first touches another body instead of ending the
+    // step inside it (a fast vehicle ramming a car side-on). Costs a sweep per step while it moves.
+    bool continuousCollision = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     // Local centre of mass; NaN (the default) means computed from the colliders.
     Vec3 centerOfMassSetting{std::numeric_limits<float>::quiet_NaN()};
