@@ -133,7 +133,7 @@ void BodyBuilder::rebuild(PhysicsScene& s, BodyRecord& r) {
     if (!r.rb) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
         info.m_friction = kFriction;
-        r.rb = std::make_unique<btRigidBody>(info);
+        r.rb = s.bodyPool.make(info);
         r.rb->setUserPointer(&r.tag);
         r.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     } else {

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -25,6 +27,46 @@ struct BodyRecord;
 struct ColliderRecord;
 
 enum class Motion : uint8_t { Static, Kinematic, Dynamic };
+
+// Things of one kind side by side. Every pass of a step walks all the bodies: a town's cars made
+// one by one, each among its records, shapes and lists, lay 2 KB apart, three times a Bullet
+// body's size. Slots are taken in order and given back for reuse; the pool outlives its objects.
+template <class T, size_t kPerChunk = 256>
+class SlotPool {
+public:
+    SlotPool() = default;
+    SlotPool(const SlotPool&) = delete;
+    SlotPool& operator=(const SlotPool&) = delete;
+    ~SlotPool() {
+        for (void* chunk : chunks_) ::operator delete(chunk, std::align_val_t(kAlign));
+    }
+    struct Delete {
+        SlotPool* pool = nullptr;
+        void operator()(T* t) const {
+            t->~T();
+            pool->free_.push_back(t);
+        }
+    };
+    using Ptr = std::unique_ptr<T, Delete>;
+    template <class... Args>
+    Ptr make(Args&&... args) {
+        if (free_.empty()) {
+            auto* chunk = static_cast<std::byte*>(::operator new(kSlot * kPerChunk, std::align_val_t(kAlign)));
+            chunks_.push_back(chunk);
+            for (size_t i = kPerChunk; i-- > 0;) free_.push_back(chunk + i * kSlot);
+        }
+        void* at = free_.back();
+        free_.pop_back();
+        return Ptr(new (at) T(std::forward<Args>(args)...), Delete{this});
+    }
+
+private:
+    static constexpr size_t kAlign = alignof(T) > 16 ? alignof(T) : 16;
+    static constexpr size_t kSlot = (sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    std::vector<void*> chunks_;
+    std::vector<void*> free_;  // the next slot to take last
+};
+using BodyPool = SlotPool<btRigidBody>;
 
 // The user pointer of every Bullet collision object we create.
 struct ProxyTag {
@@ -97,7 +139,7 @@ struct BodyRecord {
     Rigidbody* body = nullptr;
     PhysicsSystem* system = nullptr;
     size_t index = 0;  // position in PhysicsScene::bodies
-    std::unique_ptr<btRigidBody> rb;
+    BodyPool::Ptr rb;
     std::unique_ptr<btCompoundShape> compound;  // none when the body holds its one collider's shape directly
     bool direct = false;
     ProxyTag tag;

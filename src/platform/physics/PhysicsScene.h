@@ -15,9 +15,12 @@ class World;
 struct PhysicsScene {
     explicit PhysicsScene(World& w) : world(w) {}
     World& world;
+    // The pools outlive what they hold: the records, their Bullet bodies and the Bullet world.
+    BodyPool bodyPool;
+    SlotPool<BodyRecord> recordPool;
     BulletWorld bullet;
     ContactTracker contacts;
-    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<SlotPool<BodyRecord>::Ptr> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<WheelRecord>> wheels;
     std::vector<std::unique_ptr<JointRecord>> joints;
@@ -31,8 +34,8 @@ struct PhysicsScene {
     float fixedDt = 0.02f;
 };
 
-template <class R>
-void eraseRecord(std::vector<std::unique_ptr<R>>& list, R* record) {
+template <class List, class R>
+void eraseRecord(List& list, R* record) {
     const size_t i = record->index;
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());

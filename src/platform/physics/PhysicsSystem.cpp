@@ -85,7 +85,7 @@ int PhysicsSystem::boundsTreeDepth() {
 void PhysicsSystem::addBody(Rigidbody& body) {
     if (body.record_) return;
     PhysicsScene& s = *scene_;
-    auto owned = std::make_unique<BodyRecord>();
+    auto owned = s.recordPool.make();
     BodyRecord& r = *owned;
     r.body = &body;
     r.system = this;
