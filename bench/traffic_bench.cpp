@@ -354,29 +354,39 @@ void BM_Load(benchmark::State& state) {
     }
 }
 
-// 5,000 cars; every second (each 50th frame) 500 of them switch on or off, as Load does it (no
-// Load of its own, whose pass would switch them all back on). The
-// worst frame against the median one over 5 s. Three fresh towns play the same frames; each
-// frame's figure is its quickest of the three, which leaves out what a neighbour's burst adds.
+// 5,000 cars; every second (each 50th frame) 500 of them switch off and the 500 switched off three
+// seconds before switch back on, as Load does it (no Load of its own, whose pass would switch
+// them all back on). The town stays the same size: 1,500 cars off (those off for two seconds
+// and more asleep and out of the step), 3,500 driving; the warm-up brings it there. The worst
+// frame against the median one over 5 s. Three fresh towns play the same frames; each frame's
+// figure is its quickest of the three, which leaves out what a neighbour's burst adds.
+void switchSlice(Town& t, int slice, bool on) {
+    for (size_t i = static_cast<size_t>(slice % 10); i < t.traffic.size(); i += 10) {
+        Traffic* c = t.traffic[i];
+        if (GameObject* ai = c->gameObject().findChild("AI")) ai->setActive(on);
+        c->setEnabled(on);
+    }
+}
+
 void BM_Switching(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
-    constexpr int kFrames = 250, kRuns = 3;
+    constexpr int kFrames = 250, kRuns = 3, kOff = 3;
     for (auto _ : state) {
         std::vector<double> best(kFrames, 1e30);
         for (int run = 0; run < kRuns; ++run) {
             Town t(Scene{.cars = cars, .load = false});
             for (int f = 0; f < 25; ++f) t.frame(false);
+            for (int slice = 0; slice < kOff; ++slice) {
+                switchSlice(t, slice, false);
+                for (int f = 0; f < 50; ++f) t.frame(false);
+            }
             for (int f = 0; f < kFrames; ++f) {
                 const double start = now();
                 t.world.step(kDt);
                 if (f % 50 == 49) {
                     const int second = f / 50;
-                    for (size_t i = static_cast<size_t>(second % 10); i < t.traffic.size(); i += 10) {
-                        Traffic* c = t.traffic[i];
-                        const bool on = !c->enabled();
-                        if (GameObject* ai = c->gameObject().findChild("AI")) ai->setActive(on);
-                        c->setEnabled(on);
-                    }
+                    switchSlice(t, second, true);
+                    switchSlice(t, second + kOff, false);
                 }
                 best[static_cast<size_t>(f)] = std::min(best[static_cast<size_t>(f)], now() - start);
             }
@@ -384,7 +394,9 @@ void BM_Switching(benchmark::State& state) {
         const double mid = median(best);
         std::vector<double> switched;
         for (size_t f = 49; f < best.size(); f += 50) switched.push_back(best[f]);
-        state.counters["worst_over_median"] = *std::max_element(best.begin(), best.end()) / mid;
+        const auto worst = std::max_element(best.begin(), best.end());
+        state.counters["worst_over_median"] = *worst / mid;
+        state.counters["worst_frame"] = static_cast<double>(worst - best.begin());
         state.counters["switch_over_median"] = median(switched) / mid;
         state.counters["median_us"] = mid * 1e6;
     }
@@ -493,7 +505,7 @@ public:
         line("our frame / raw Bullet frame, 5,000 cars", get("BM_Frame/5000/iterations:1:ratio"), "1.1");
         line("our cost per car, 5,000 cars / 50 cars",
              over(get("BM_Frame/5000/iterations:1:ns_per_car"), get("BM_Frame/50/iterations:1:ns_per_car")), "1.5");
-        line("worst / median frame, 5,000 cars, 10 % switching",
+        line("worst / median frame, 5,000 cars, 20 % switching a second",
              get("BM_Switching/5000/iterations:1:worst_over_median"), "1.2");
         line("10,000 cars under Load / all-awake raw frame", get("BM_Load/10000/iterations:1:ratio"), "0.15");
         std::printf("Without a goal:\n");
@@ -501,6 +513,8 @@ public:
                     get("BM_Frame/10000/iterations:1:ratio"));
         std::printf("  %-52s %6.2fx\n", "rays hitting (a jam of 1,000): ours / raw",
                     get("BM_Jam/1000/iterations:1:ratio"));
+        std::printf("  %-52s %6.2fx\n", "raw Bullet's cost per car, 5,000 cars / 50 cars",
+                    over(get("BM_Frame/5000/iterations:1:raw_us") / 5000, get("BM_Frame/50/iterations:1:raw_us") / 50));
         std::printf("  %-52s %6.2fx\n", "the switching frames / median frame",
                     get("BM_Switching/5000/iterations:1:switch_over_median"));
     }
