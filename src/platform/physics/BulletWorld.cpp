@@ -128,17 +128,18 @@ void BulletWorld::Dynamics::performDiscreteCollisionDetection() {
 }
 
 void BulletWorld::Dynamics::takeOut(const std::vector<btRigidBody*>& bodies) {
-    for (btRigidBody* b : bodies) {
-        // As Bullet removes an object, without giving up its proxy.
-        const int at = b->getWorldArrayIndex();
-        const int last = m_collisionObjects.size() - 1;
-        m_collisionObjects.swap(at, last);
-        m_collisionObjects.pop_back();
-        if (at < last) m_collisionObjects[at]->setWorldArrayIndex(at);
-        b->setWorldArrayIndex(-1);
-    }
-    // One pass for the lot, in the order they were in.
+    // As Bullet removes objects, without giving up their proxies: one pass for the lot, the rest
+    // kept in the order they were in (Bullet swaps the last one in, which over time walks the
+    // bodies out of the order they lie in memory).
+    for (btRigidBody* b : bodies) b->setWorldArrayIndex(-1);
     int kept = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+        if (btCollisionObject* o = m_collisionObjects[i]; o->getWorldArrayIndex() >= 0) {
+            o->setWorldArrayIndex(kept);
+            m_collisionObjects[kept++] = o;
+        }
+    m_collisionObjects.resize(kept);
+    kept = 0;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (!BulletWorld::parked(*m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
     m_nonStaticRigidBodies.resize(kept);
