@@ -43,6 +43,7 @@ constexpr float kPassLaneMargin = 1.0f;  // the pass lane keeps this far inside 
 constexpr float kPassLook = 45.0f;       // the other lane is clear this far ahead, to pass
 constexpr float kCarReach = 2.5f;        // from a car's middle to just past its nose
 constexpr float kRedBeyondCar = 8.0f;    // a red barrier this far past the nose holds the car
+constexpr float kAcross = 0.5f;          // cos 60 degrees: a car headed further off the road is across it
 constexpr float kPassedBy = 7.0f;        // the car passed is this far behind: back into our lane
 constexpr double kWaitBehind = 5;        // seconds stood behind a car before going round it
 
@@ -353,8 +354,10 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     }
     if (ahead->car && ahead->car == passing_.get()) return 1e9f;  // going round it
     // A car in the other lane seen across a bend passes us by in its own lane; one parked at the
-    // kerb is not in our way either.
-    if (ahead->car) {
+    // kerb is not in our way either. One headed across the road is, wherever its middle is: its
+    // nose or tail lies across our lane (a car crossing from the left, one slewed across).
+    const bool across = ahead->car && std::abs(glm::dot(flat(ahead->car->transform().forward()), dir)) < kAcross;
+    if (ahead->car && !across) {
         const Vec3 right(dir.z, 0, -dir.x);
         const float side = glm::dot(flat(ahead->car->transform().position() - from_), right);
         // Our lane: from 1.8 left of its line to 2.2 right of it (the kerb side).
@@ -386,8 +389,9 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     const std::optional<Vec3> next = runsOnInto(goal, dir);
     const float road = toGoal + (next ? glm::length(*next) : 0.0f);
     const float look = kPassLook + ahead->distance;
-    if (ahead->car && !goal.stopHere && !passing_ && !fixedLane_ && (slower || waitedLong) && ahead->distance < 25.0f &&
-        (road > kPassRoom || waitedLong) &&
+    // One across the road blocks the other lane too: it is waited for.
+    if (ahead->car && !across && !goal.stopHere && !passing_ && !fixedLane_ && (slower || waitedLong) &&
+        ahead->distance < 25.0f && (road > kPassRoom || waitedLong) &&
         laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, look, speed_, ahead->car) &&
         (!next ||
          laneClear(world, pos, goal.point, glm::normalize(*next), -5.5f, -1.0f, 3.0f, look, speed_, ahead->car)) &&
