@@ -32,15 +32,20 @@ constexpr float kStopMargin = 1.5f;                     // a stop counts this fa
 constexpr float kStallSpeed = 0.3f;                     // throttle on but slower than this: stuck
 constexpr double kStallTime = 0.8, kBackOffTime = 1.2;  // seconds
 // Traffic: lanes as offsets from the road's middle (roads are 10 wide, cars 1.8).
-constexpr float kOwnLane = 0.6f;    // right of the middle, well clear of the cars parked at the kerb (3.6 out)
-constexpr float kPassLane = -1.8f;  // clear of the car being passed
-constexpr float kCarrot = 14.0f;    // how far ahead on our lane's line we steer
-constexpr float kFollowGap = 6.0f;  // from our root to the back of the car ahead, standing
-constexpr float kStopShort = 3.0f;  // from our root to a red barrier
-constexpr float kPassRoom = 45.0f;  // road before the next bend that a pass needs: it is over before the bend
-constexpr float kPassLook = 45.0f;  // the other lane is clear this far ahead, to pass
-constexpr float kPassedBy = 7.0f;   // the car passed is this far behind: back into our lane
-constexpr double kWaitBehind = 5;   // seconds stood behind a car before going round it
+constexpr float kOwnLane = 0.6f;         // right of the middle, well clear of the cars parked at the kerb (3.6 out)
+constexpr float kPassLane = -1.8f;       // clear of the car being passed
+constexpr float kCarrot = 14.0f;         // how far ahead on our lane's line we steer
+constexpr float kFollowGap = 6.0f;       // from our root to the back of the car ahead, standing
+constexpr float kStopShort = 3.0f;       // from our root to a red barrier
+constexpr float kPassRoom = 45.0f;       // road before the next bend that a pass needs: it is over before the bend
+constexpr float kGentleBend = 20.0f;     // degrees: a pass goes on through a checkpoint that turns less
+constexpr float kPassLaneMargin = 1.0f;  // the pass lane keeps this far inside the road's edge
+constexpr float kPassLook = 45.0f;       // the other lane is clear this far ahead, to pass
+constexpr float kCarReach = 2.5f;        // from a car's middle to just past its nose
+constexpr float kRedBeyondCar = 8.0f;    // a red barrier this far past the nose holds the car
+constexpr float kAcross = 0.5f;          // cos 60 degrees: a car headed further off the road is across it
+constexpr float kPassedBy = 7.0f;        // the car passed is this far behind: back into our lane
+constexpr double kWaitBehind = 5;        // seconds stood behind a car before going round it
 
 // The first component of a registered type, by name; none when the type does not exist (yet).
 Component* firstOfType(const World& world, const std::string& type) {
@@ -260,6 +265,34 @@ Vec3 Autopilot::laneAim(const Goal& goal, const Vec3& pos) const {
 }
 
 namespace {
+// The next stretch, when the road runs on into it through a bend so gentle that a pass need not
+// be over before it.
+std::optional<Vec3> runsOnInto(const Autopilot::Goal& goal, const Vec3& dir) {
+    if (!goal.after) return std::nullopt;
+    const Vec3 next = flat(*goal.after - goal.point);
+    if (glm::length(next) < 0.5f || std::abs(wrap(yawOf(next) - yawOf(dir))) > kGentleBend) return std::nullopt;
+    return next;
+}
+
+// A red barrier just ahead of the car: it waits at the signal, and going round it would take us
+// into the junction on the red.
+bool heldAtRed(World& world, const GameObject& car, const Vec3& dir) {
+    const Vec3 nose = car.transform().position() + dir * kCarReach;
+    const std::optional<Ahead> next = lookAhead(world, nose, dir, kRedBeyondCar);
+    return next && next->signal;
+}
+
+// The pass lane has road under it all the way, as far as a pass goes: a stretch's line is not the
+// road's middle everywhere (level 8's from its south-east corner runs along the kerb).
+bool passLaneOnRoad(World& world, const Autopilot::Goal& goal, const Vec3& pos, const Vec3& from, const Vec3& dir,
+                    float toGoal, float road, const std::optional<Vec3>& next) {
+    const float run = std::min(road, kPassRoom);
+    const Vec3 start = from + dir * glm::dot(flat(pos - from), dir);
+    if (!onRoad(world, start, dir, kPassLane, std::min(run, toGoal), kPassLaneMargin)) return false;
+    return !next || run <= toGoal ||
+           onRoad(world, goal.point, glm::normalize(*next), kPassLane, run - toGoal, kPassLaneMargin);
+}
+
 // A car coming toward us within 30 m, whichever stretch of road it is on (round the next bend
 // the other lane's line is not ours).
 bool oncomingNear(World& world, const Vec3& pos, const Vec3& dir, const GameObject* except) {
@@ -321,8 +354,10 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     }
     if (ahead->car && ahead->car == passing_.get()) return 1e9f;  // going round it
     // A car in the other lane seen across a bend passes us by in its own lane; one parked at the
-    // kerb is not in our way either.
-    if (ahead->car) {
+    // kerb is not in our way either. One headed across the road is, wherever its middle is: its
+    // nose or tail lies across our lane (a car crossing from the left, one slewed across).
+    const bool across = ahead->car && std::abs(glm::dot(flat(ahead->car->transform().forward()), dir)) < kAcross;
+    if (ahead->car && !across) {
         const Vec3 right(dir.z, 0, -dir.x);
         const float side = glm::dot(flat(ahead->car->transform().position() - from_), right);
         // Our lane: from 1.8 left of its line to 2.2 right of it (the kerb side).
@@ -349,10 +384,19 @@ float Autopilot::traffic(World& world, const Goal& goal, const Vec3& pos, const 
     // Only a car going our way, or standing, is passed: one coming at us in our lane is waited for.
     const bool slower = ahead->speed > -0.5f && ahead->speed < speed_ - 1.5f;
     const bool waitedLong = heldSince_ >= 0 && now - heldSince_ > kWaitBehind;
-    if (ahead->car && !goal.stopHere && !passing_ && !fixedLane_ && (slower || waitedLong) && ahead->distance < 25.0f &&
-        (toGoal > kPassRoom || waitedLong) &&
-        laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, kPassLook + ahead->distance, speed_, ahead->car) &&
-        !oncomingNear(world, pos, dir, ahead->car)) {
+    // The road before the next bend that matters: the pass is over before it. Through a gentle
+    // bend the other lane runs on along the next stretch, and must be clear there too.
+    const std::optional<Vec3> next = runsOnInto(goal, dir);
+    const float road = toGoal + (next ? glm::length(*next) : 0.0f);
+    const float look = kPassLook + ahead->distance;
+    // One across the road blocks the other lane too: it is waited for.
+    if (ahead->car && !across && !goal.stopHere && !passing_ && !fixedLane_ && (slower || waitedLong) &&
+        ahead->distance < 25.0f && (road > kPassRoom || waitedLong) &&
+        laneClear(world, pos, from_, dir, -5.5f, -1.0f, 3.0f, look, speed_, ahead->car) &&
+        (!next ||
+         laneClear(world, pos, goal.point, glm::normalize(*next), -5.5f, -1.0f, 3.0f, look, speed_, ahead->car)) &&
+        !oncomingNear(world, pos, dir, ahead->car) && !heldAtRed(world, *ahead->car, dir) &&
+        passLaneOnRoad(world, goal, pos, from_, dir, toGoal, road, next)) {
         passing_ = ahead->car;
         following_ = nullptr;
         lane_ = kPassLane;

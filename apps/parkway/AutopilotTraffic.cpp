@@ -1,11 +1,14 @@
 #include "AutopilotTraffic.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "Heading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -68,6 +71,26 @@ bool laneClear(World& world, const Vec3& pos, const Vec3& middle, const Vec3& di
         const float closing = std::max(0.0f, -glm::dot(carVelocity(*o), dir));
         const float reach = ahead + (ourSpeed > 0.5f ? closing * ahead / ourSpeed : 0.0f);
         if (along > -behind && along < reach) return false;
+    }
+    return true;
+}
+
+bool onRoad(World& world, const Vec3& start, const Vec3& dir, float offset, float length, float margin) {
+    const MiniMap* map = world.findObjectOfType<MiniMap>(true);
+    if (!map) return true;
+    const std::vector<MiniMapRoad> roads = map->roadPieces();
+    if (roads.empty()) return true;
+    const Vec3 right = glm::normalize(Vec3(dir.z, 0, -dir.x));
+    constexpr float kStep = 4.0f;
+    for (float s = 0; s <= length; s += kStep) {
+        const Vec3 p = start + dir * s + right * offset;
+        const bool on = std::any_of(roads.begin(), roads.end(), [&](const MiniMapRoad& r) {
+            const float a = glm::radians(r.yaw);
+            const float dx = p.x - r.centre.x, dz = p.z - r.centre.z;
+            const float across = dx * std::cos(a) - dz * std::sin(a), along = dx * std::sin(a) + dz * std::cos(a);
+            return std::abs(across) <= r.halfSize.x - margin && std::abs(along) <= r.halfSize.y;
+        });
+        if (!on) return false;
     }
     return true;
 }

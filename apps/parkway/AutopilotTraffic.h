@@ -30,6 +30,11 @@ std::optional<Ahead> lookAhead(World& world, const Vec3& pos, const Vec3& fwd, f
 bool laneClear(World& world, const Vec3& pos, const Vec3& middle, const Vec3& dir, float leftOf, float rightOf,
                float behind, float ahead, float ourSpeed, const GameObject* except);
 
+// The line from `start` along dir for `length`, `offset` to its right (negative: left), stays at
+// least `margin` inside the level's road pieces (its mini-map's), looked at every few metres.
+// True where the level maps no roads.
+bool onRoad(World& world, const Vec3& start, const Vec3& dir, float offset, float length, float margin);
+
 // The scene has traffic cars (objects tagged "traffic" with a body).
 bool hasTraffic(World& world);
 

@@ -51,6 +51,11 @@ Vec3 leftOf(const GameObject* o) {
     return -((p ? glm::normalize(p->transform().rotation() * local) : local) * math::kRight);
 }
 
+// A car's box's half size; a car without one counts as a small car.
+Vec3 halfSizeOf(const BoxCollider* box) {
+    return box ? box->size * 0.5f : Vec3(1, 0.5f, 2);
+}
+
 Vec3 pointOf(const GameObject& marker) {
     const GameObject* p = marker.parent();
     const Vec3& local = marker.transform().localPosition();
@@ -87,27 +92,39 @@ void Traffic::lookAhead() {
     // ones were cast only after the earlier ones missed.
     Physics::raycastFan(*world(), o, dirs, kRayLength, hits);
     if (hits[0]) {
-        if (blocking(*hits[0]))
+        if (inTheWay(*hits[0]))
             stop(nullptr);
         else
             countDown(nullptr);
     } else if (hits[1]) {
-        if (blocking(*hits[1])) {
+        if (inTheWay(*hits[1])) {
             Log::info("Block Traffic", &gameObject());
             stop("stop2");
         } else {
             countDown("Go2");
         }
     } else if (hits[2]) {
-        if (blocking(*hits[2])) {
+        if (inTheWay(*hits[2])) {
             stop("stop3");
         } else {
             countDown("Go3");
-            pushOn();
+            // A car or a barrier off the path is passed at the pace of the count down.
+            if (!blocking(*hits[2])) pushOn();
         }
     } else {
         countDown(nullptr);
     }
+}
+
+bool Traffic::inTheWay(const RaycastHit& hit) const {
+    if (!blocking(hit)) return false;
+    // The side rays reach past the car's path: they took the next lane's red barrier, or a car
+    // coming the other way round a bend, for something in the way, and the car stood in a
+    // junction until the other lane's green. The player counts wherever a ray meets him.
+    if (hit.gameObject()->compareTag("Player")) return true;
+    const BoxCollider* box = gameObject().getComponent<BoxCollider>();
+    const float across = transform().inverseTransformPoint(hit.point).x - (box ? box->center.x : 0.0f);
+    return std::abs(across) <= halfSizeOf(box).x + kPathMargin;
 }
 
 void Traffic::stop(const char* line) {
@@ -133,7 +150,7 @@ std::optional<Traffic::PlayerNear> Traffic::playerOffset() {
     while (player->parent()) player = player->parent();
     const BoxCollider* box = gameObject().getComponent<BoxCollider>();
     return PlayerNear{transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0)),
-                      box ? box->size * 0.5f : Vec3(1, 0.5f, 2)};
+                      halfSizeOf(box)};
 }
 
 bool Traffic::playerAtSide() {

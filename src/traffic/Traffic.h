@@ -14,6 +14,7 @@
 namespace pw {
 
 class AudioSource;
+struct RaycastHit;
 
 class Traffic final : public Component {
 public:
@@ -43,6 +44,7 @@ public:
 
 private:
     void lookAhead();
+    bool inTheWay(const RaycastHit& hit) const;  // a blocking hit, and on the car's path
     void stop(const char* line);
     void countDown(const char* expiryLine);
     // The player's middle in the car's frame, from its box's middle, and the box's half size;
@@ -60,6 +62,8 @@ private:
 
     static constexpr float kCarMoveDelay = 5;
     static constexpr float kBesideMargin = 1.2f;
+    // How far past its flank a side ray's hit on a car or a barrier still counts as on the path.
+    static constexpr float kPathMargin = 0.5f;
     // The strip ahead of the nose that the rays fan out from too narrowly to cover: as deep as a
     // bike is long, and a bike's length wider than the car on either side.
     static constexpr float kBumperReach = 2.5f;

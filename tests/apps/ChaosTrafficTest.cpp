@@ -92,7 +92,9 @@ Played playAct(int32_t level, uint32_t seed, Act act, double seconds) {
 }
 
 // Each meeting act rides up to its car or barrier and ends stood at its spot by it, hands off:
-// where the traffic-yields rule looks. The seeds are ones that draw each spot.
+// where the traffic-yields rule looks. The seeds are ones that draw each spot. The spot beside a car
+// that drives on moves off with it, so the side is met at level 18's oncoming car (level 24's car
+// ahead used to stand at a bend, for an oncoming car it took to be in its way).
 TEST(ChaosTraffic, AMeetingActEndsStandingAtItsSpotByTheCarOrBarrier) {
     struct Case {
         int32_t level;
@@ -101,7 +103,7 @@ TEST(ChaosTraffic, AMeetingActEndsStandingAtItsSpotByTheCarOrBarrier) {
         Spot spot;
     };
     const Case cases[] = {
-        {24, 10, Act::MeetCar, Spot::Behind},      {24, 9, Act::MeetCar, Spot::Beside},
+        {24, 10, Act::MeetCar, Spot::Behind},      {18, 5, Act::MeetCar, Spot::Beside},
         {24, 7, Act::MeetCar, Spot::InFront},      {16, 9, Act::MeetCar, Spot::Beside},
         {16, 1, Act::MeetCar, Spot::InFront},      {8, 1, Act::StopAtSignal, Spot::AtBarrier},
         {10, 4, Act::StopAtSignal, Spot::AtBarrier},

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "level/GameControllerScript.h"
+#include "parkway/Heading.h"
 #include "parkway/Runner.h"
 #include "parkway/ScriptParser.h"
 #include "platform/core/GameObject.h"
@@ -24,17 +25,22 @@ namespace {
 // the player has gone by, and never touch him), and the ride ends in a level clear without a crash.
 struct Watched {
     Vec3 start{0};
-    float travelled = 0;        // from where it stood at the start, at the most
-    float gap = 1e9f;           // between the player and the car's footprint, at the least
-    Vec3 gapAt{0};              // where the player was then
-    bool passedPlayer = false;  // it came within 12 m of the player
-    bool behindPlayer = false;  // the player got 5 m ahead of it (a car ahead of him, passed)
+    float travelled = 0;            // from where it stood at the start, at the most
+    float gap = 1e9f;               // between the player and the car's footprint, at the least
+    Vec3 gapAt{0};                  // where the player was then
+    bool passedPlayer = false;      // it came within 12 m of the player
+    bool behindPlayer = false;      // the player got 5 m ahead of it (a car ahead of him, passed)
+    float passedShortOfStand = -1;  // a car ahead: how far it was from its stand at the kerb then
     // A car waiting to pull out: how far the player was past it (along its heading as it waited)
     // when it first moved, and whether it was holding for him then.
     Vec3 facing{0};
     bool pulledOut = false;
     float playerPastAtPullOut = 0;
 };
+
+// The levels whose roads give the autopilot room to pass the cars ahead before they pull in at
+// the kerb: a straight of 45 m or more with the other lane clear. On 20 and 25 they pull in first.
+constexpr int kPassedOnTheRoad[] = {15, 17, 19, 22, 23, 24};
 
 class GeneratedTraffic : public testing::TestWithParam<std::tuple<int, int>> {};
 
@@ -83,6 +89,14 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         watch(w, "ParkedCars", parked, player);
         watch(w, "AheadCars", ahead, player);
         watch(w, "PulloutCars", pullout, player);
+        if (const GameObject* g = w.find("AheadCars"); g && player)
+            for (const GameObject* car : g->children()) {
+                Watched& c = ahead[car->name()];
+                const GameObject* lane = w.find("AheadLane" + car->name().substr(std::string("Ahead").size()));
+                if (c.behindPlayer && c.passedShortOfStand < 0 && lane && !lane->children().empty())
+                    c.passedShortOfStand = glm::length(
+                        flat(car->transform().position() - lane->children().back()->transform().position()));
+            }
         if (const GameObject* g = w.find("PulloutCars"); g && player)
             for (const GameObject* car : g->children()) {
                 Watched& c = pullout[car->name()];
@@ -117,16 +131,24 @@ TEST_P(GeneratedTraffic, OncomingCarsDriveByAndTheLevelIsClearedWithoutACrash) {
         SCOPED_TRACE(name);
         std::printf("level %d, bike %d, %s: drove %.0f m, %.2f m from the player at (%.0f, %.0f)\n", index, bike,
                     name.c_str(), c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
+        std::printf("level %d, bike %d, %s: passed %.0f m short of its stand\n", index, bike, name.c_str(),
+                    c.passedShortOfStand);
         EXPECT_GT(c.travelled, 20) << "it did not drive";
         EXPECT_TRUE(c.behindPlayer) << "the player never passed it";
+        // Where the road gives room, it is passed out on the road, not waited out to its stand at
+        // the kerb (level 24's was followed for 90 s at its pace while the other lane stood clear).
+        if (std::find(std::begin(kPassedOnTheRoad), std::end(kPassedOnTheRoad), index) != std::end(kPassedOnTheRoad)) {
+            EXPECT_GT(c.passedShortOfStand, 20) << "it was passed only as it pulled in at its stand";
+        }
         // Passed with room: the player goes round it, never through it.
         EXPECT_GT(c.gap, 0.5) << "the player ran into it";
     }
     for (const auto& [name, c] : pullout) {
         SCOPED_TRACE(name);
-        std::printf("level %d, bike %d, %s: pulled out with the player %.0f m past it, drove %.0f m, %.2f m from him at "
-                    "(%.0f, %.0f)\n",
-                    index, bike, name.c_str(), c.playerPastAtPullOut, c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
+        std::printf(
+            "level %d, bike %d, %s: pulled out with the player %.0f m past it, drove %.0f m, %.2f m from him at "
+            "(%.0f, %.0f)\n",
+            index, bike, name.c_str(), c.playerPastAtPullOut, c.travelled, c.gap, c.gapAt.x, c.gapAt.z);
         EXPECT_TRUE(c.pulledOut) << "it never pulled out";
         // GiveWay's clearAhead: he is by once 10 m past its middle.
         EXPECT_GT(c.playerPastAtPullOut, 10) << "it pulled out before the player had gone by";

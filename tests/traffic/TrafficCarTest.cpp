@@ -2,6 +2,8 @@
 // distant cars by Load.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/kits/airig/AIRig.h"
@@ -96,6 +98,40 @@ TEST_F(TrafficCarTest, OnlyTheFirstRayThatHitsCounts) {
     EXPECT_FALSE(c.ai->activeSelf());
     EXPECT_TRUE(log.contains("Block Traffic"));
     EXPECT_TRUE(log.contains("stop2"));
+}
+
+// A side ray reaches past the car's path: it met the next lane's red barrier, or a car coming the
+// other way, and the car ahead stood in level 24's junction until that lane's green. A car or a
+// barrier counts only where a side ray meets it within half a metre of the car's flank; the
+// player wherever (OnlyTheFirstRayThatHitsCounts).
+TEST_F(TrafficCarTest, ACarOrBarrierASideRayMeetsOffThePathDoesNotStopTheCar) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        Vec3 at, size;
+        bool halts;
+    };
+    // The fixture's side rays leave the nose (2.5 ahead) at 30 degrees: ray 2 meets a barrier whose
+    // near face is 3.8 further on 2.2 left of the car's middle, 1.1 left at 1.8 further on.
+    const Case cases[] = {
+        {"the next lane's red barrier", "obs", {-3.2f, 0.5f, 6.5f}, {3, 1, 0.4f}, false},
+        {"a red barrier reaching into the path", "obs", {-2, 0.5f, 4.5f}, {3, 1, 0.4f}, true},
+        {"a barrier on the kerb side, met by ray 3", "obs", {3.2f, 0.5f, 6.5f}, {3, 1, 0.4f}, false},
+        {"a car coming the other way", "traffic", {-3.2f, 0.5f, 6.5f}, {1.8f, 1, 4}, false},
+        {"a car ahead at the path's edge", "traffic", {-1.9f, 0.5f, 6.5f}, {1.8f, 1, 4}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Car c = car();
+        GameObject& thing = boxObject("Thing", k.at, k.size, std::string_view(k.tag) == "obs");
+        thing.setTag(k.tag);
+        run(0.2f);
+        EXPECT_EQ(c.ai->activeSelf(), !k.halts);
+        EXPECT_EQ(c.traffic->isCarMoving, !k.halts);
+        world.destroy(*c.root);
+        world.destroy(thing);
+        run(0.1f);
+    }
 }
 
 // The rays fan out from the middle of the nose and pass either side of a bike standing across a
