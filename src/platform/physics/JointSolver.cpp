@@ -85,6 +85,9 @@ void JointSolver::beforeStep(PhysicsScene& s) {
             j.constraint->setLimit(h.minAngle * kDegToRad, h.maxAngle * kDegToRad);
         else
             j.constraint->setLimit(1, -1);  // low above high: free
+        // Both sides in the step that solves it: a parked body is not on Bullet's lists.
+        s.bullet.unpark(*a->rb);
+        if (b) s.bullet.unpark(*b->rb);
         s.bullet.dynamics().addConstraint(j.constraint.get(), !h.enableCollision);
         j.inWorld = true;
         j.builtA = a;

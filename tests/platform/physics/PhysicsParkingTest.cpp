@@ -3,6 +3,7 @@
 // whatever moves into them is stopped and pushes them in the same step, and a move by code, a
 // field, a trigger or a listener brings them back.
 #include "PhysicsFixture.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace pw::test {
@@ -135,6 +136,30 @@ TEST_F(PhysicsParking, ATriggerThatComesOverAParkedBodyHearsIt) {
     steps(2);
     EXPECT_EQ(log.triggerEnter, 1);
     EXPECT_EQ(log.others.back(), "enter:Crate");
+}
+
+// A hinge made between a parked body and an awake one far from it (nothing else near it): the
+// parked one is back in the step that first solves the hinge, and the hinge holds them.
+TEST_F(PhysicsParking, AHingeToAParkedBodyHoldsIt) {
+    Rigidbody& crate = this->crate("Crate", 0);
+    settle(1);
+    GameObject& arm = boxObject("Arm", {0, 2.5f, 4}, {0.2f, 0.2f, 2});
+    body(arm, 2);
+    auto& hinge = arm.addComponent<HingeJoint>();
+    hinge.connectedBody = &crate;
+    hinge.anchor = {0, 0, -1};  // its end nearer the crate, held 2.5 m up and 3 m out
+    hinge.axis = {1, 0, 0};
+    steps(1);
+    EXPECT_EQ(parked(), 0);
+    // The arm's end in the crate's frame: where the hinge holds it.
+    auto end = [&] { return crate.transform().inverseTransformPoint(arm.transform().transformPoint(hinge.anchor)); };
+    const Vec3 held = end();
+    for (int i = 0; i < 50; ++i) {
+        steps(1);
+        ASSERT_NEAR(glm::length(end() - held), 0, 0.05f) << "step " << i;
+    }
+    EXPECT_TRUE(hinge.isBuilt());
+    EXPECT_GT(std::abs(hinge.angle()), 10.0f);  // the arm swung down about its end
 }
 
 TEST_F(PhysicsParking, AParkedBodyCanLeaveTheWorld) {
