@@ -141,7 +141,8 @@ void BulletWorld::Dynamics::takeOut(const std::vector<btRigidBody*>& bodies) {
     m_collisionObjects.resize(kept);
     kept = 0;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-        if (!BulletWorld::parked(*m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+        if (!BulletWorld::parked(*m_nonStaticRigidBodies[i]))
+            m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
     m_nonStaticRigidBodies.resize(kept);
 }
 
@@ -309,9 +310,9 @@ void BulletWorld::remove(btCollisionObject& object) {
         forgetAsked(*rb);
         unpark(*rb);  // back on the lists Bullet takes it off
         world_.removeRigidBody(rb);
-    }
-    else
+    } else {
         world_.removeCollisionObject(&object);
+    }
 }
 
 void BulletWorld::wakeIn(const btVector3& aabbMin, const btVector3& aabbMax) {
