@@ -82,9 +82,7 @@ Rigidbody* bodyOf(const GameObject& o) {
 
 // A box collider in world space, for the overlap test.
 struct Box {
-    Vec3 centre;
-    std::array<Vec3, 3> axes;
-    Vec3 half;
+    math::OrientedBox box;
     const GameObject* owner;
 };
 
@@ -93,38 +91,10 @@ std::vector<Box> boxesOf(const GameObject& root) {
     for (BoxCollider* b : root.getComponentsInChildren<BoxCollider>()) {
         if (b->isTrigger || !b->isActiveAndEnabled()) continue;
         const Transform& t = b->gameObject().transform();
-        const Quat r = t.rotation();
-        const Vec3 s = glm::abs(t.lossyScale());
-        out.push_back({t.transformPoint(b->center),
-                       {r * math::kRight, r * math::kUp, r * math::kForward},
-                       0.5f * b->size * s,
+        out.push_back({math::orientedBox(t.transformPoint(b->center), t.rotation(), b->size * glm::abs(t.lossyScale())),
                        &b->gameObject()});
     }
     return out;
-}
-
-// How deep two boxes overlap: the smallest overlap along the separating axes (0 when apart).
-float overlapDepth(const Box& a, const Box& b) {
-    std::vector<Vec3> axes(a.axes.begin(), a.axes.end());
-    axes.insert(axes.end(), b.axes.begin(), b.axes.end());
-    for (const Vec3& x : a.axes)
-        for (const Vec3& y : b.axes) {
-            const Vec3 c = glm::cross(x, y);
-            if (glm::dot(c, c) > 1e-6f) axes.push_back(glm::normalize(c));
-        }
-    const Vec3 d = b.centre - a.centre;
-    float depth = 1e9f;
-    for (const Vec3& axis : axes) {
-        float ra = 0, rb = 0;
-        for (int i = 0; i < 3; ++i) {
-            ra += a.half[i] * std::abs(glm::dot(a.axes[i], axis));
-            rb += b.half[i] * std::abs(glm::dot(b.axes[i], axis));
-        }
-        const float overlap = ra + rb - std::abs(glm::dot(d, axis));
-        if (overlap <= 0) return 0;
-        depth = std::min(depth, overlap);
-    }
-    return depth;
 }
 
 bool hasBindings(const Button& b) {
@@ -486,7 +456,7 @@ void ChaosRules::checkPhysics(World& world, const std::optional<Controller>& c) 
             if (glm::dot(d, d) > 15.0f * 15.0f) continue;
             for (const Box& a : boxesOf(*roots[i]))
                 for (const Box& b : boxesOf(*roots[j])) {
-                    const float depth = overlapDepth(a, b);
+                    const float depth = math::overlapDepth(a.box, b.box);
                     if (depth > kOverlapDepth) {
                         breakRule(world, "overlap",
                                   pathOf(a.owner) + " and " + pathOf(b.owner) + " overlap by " + number(depth) + " m");

@@ -122,9 +122,13 @@ bool Traffic::inTheWay(const RaycastHit& hit) const {
     // coming the other way round a bend, for something in the way, and the car stood in a
     // junction until the other lane's green. The player counts wherever a ray meets him.
     if (hit.gameObject()->compareTag("Player")) return true;
+    const InBox at = inBox(hit.point);
+    return std::abs(at.offset.x) <= at.half.x + kPathMargin;
+}
+
+Traffic::InBox Traffic::inBox(const Vec3& point) const {
     const BoxCollider* box = gameObject().getComponent<BoxCollider>();
-    const float across = transform().inverseTransformPoint(hit.point).x - (box ? box->center.x : 0.0f);
-    return std::abs(across) <= halfSizeOf(box).x + kPathMargin;
+    return {transform().inverseTransformPoint(point) - (box ? box->center : Vec3(0)), halfSizeOf(box)};
 }
 
 void Traffic::stop(const char* line) {
@@ -139,7 +143,7 @@ void Traffic::stop(const char* line) {
     }
 }
 
-std::optional<Traffic::PlayerNear> Traffic::playerOffset() {
+std::optional<Traffic::InBox> Traffic::playerInBox() {
     // Kept between frames: a lookup by tag for every car in every frame costs more than the rest.
     GameObject* player = player_.get();
     if (!player || !player->activeInHierarchy() || player->tag() != "Player") {
@@ -148,19 +152,17 @@ std::optional<Traffic::PlayerNear> Traffic::playerOffset() {
     }
     if (!player) return std::nullopt;
     while (player->parent()) player = player->parent();
-    const BoxCollider* box = gameObject().getComponent<BoxCollider>();
-    return PlayerNear{transform().inverseTransformPoint(player->transform().position()) - (box ? box->center : Vec3(0)),
-                      halfSizeOf(box)};
+    return inBox(player->transform().position());
 }
 
 bool Traffic::playerAtSide() {
-    const std::optional<PlayerNear> p = playerOffset();
+    const std::optional<InBox> p = playerInBox();
     if (!p) return false;
     return std::abs(p->offset.x) < p->half.x + kBesideMargin && std::abs(p->offset.z) < p->half.z + kBesideMargin;
 }
 
 bool Traffic::playerAtBumper() {
-    const std::optional<PlayerNear> p = playerOffset();
+    const std::optional<InBox> p = playerInBox();
     if (!p) return false;
     const Vec3& at = p->offset;
     return std::abs(at.x) < p->half.x + kBumperMargin && at.z > p->half.z && at.z < p->half.z + kBumperReach;

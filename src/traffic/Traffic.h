@@ -47,13 +47,13 @@ private:
     bool inTheWay(const RaycastHit& hit) const;  // a blocking hit, and on the car's path
     void stop(const char* line);
     void countDown(const char* expiryLine);
-    // The player's middle in the car's frame, from its box's middle, and the box's half size;
-    // empty without a player.
-    struct PlayerNear {
+    // A point in the car's frame, from its box's middle, and the box's half size.
+    struct InBox {
         Vec3 offset;
         Vec3 half;
     };
-    std::optional<PlayerNear> playerOffset();
+    InBox inBox(const Vec3& point) const;
+    std::optional<InBox> playerInBox();  // the player's middle; empty without a player
     bool playerAtSide();     // the player's middle within kBesideMargin of the car's box
     bool playerAtBumper();   // the player's middle in the strip just ahead of the car's nose
     void pushOn();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace pw::math {
 
@@ -90,6 +92,33 @@ Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clam
 Vec3 smoothTowards(const Vec3& current, const Vec3& target, float speed, float dt) {
     if (speed <= 0) return target;
     return current + (target - current) * (1.0f - std::exp(-speed * dt));
+}
+
+OrientedBox orientedBox(const Vec3& centre, const Quat& rotation, const Vec3& size) {
+    return {centre, {rotation * kRight, rotation * kUp, rotation * kForward}, 0.5f * size};
+}
+
+float overlapDepth(const OrientedBox& a, const OrientedBox& b) {
+    std::vector<Vec3> axes(std::begin(a.axes), std::end(a.axes));
+    axes.insert(axes.end(), std::begin(b.axes), std::end(b.axes));
+    for (const Vec3& x : a.axes)
+        for (const Vec3& y : b.axes) {
+            const Vec3 c = glm::cross(x, y);
+            if (glm::dot(c, c) > 1e-6f) axes.push_back(glm::normalize(c));
+        }
+    const Vec3 d = b.centre - a.centre;
+    float depth = 1e9f;
+    for (const Vec3& axis : axes) {
+        float ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.half[i] * std::abs(glm::dot(a.axes[i], axis));
+            rb += b.half[i] * std::abs(glm::dot(b.axes[i], axis));
+        }
+        const float overlap = ra + rb - std::abs(glm::dot(d, axis));
+        if (overlap <= 0) return 0;
+        depth = std::min(depth, overlap);
+    }
+    return depth;
 }
 
 }  // namespace pw::math

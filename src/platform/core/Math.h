@@ -49,5 +49,16 @@ Quat slerp(const Quat& a, const Quat& b, float t);
 // gap (chase cameras). A speed of 0 or less arrives at once.
 Vec3 smoothTowards(const Vec3& current, const Vec3& target, float speed, float dt);
 
+// A box in world space: its middle, its three unit axes and its half size along them.
+struct OrientedBox {
+    Vec3 centre{0};
+    Vec3 axes[3] = {kRight, kUp, kForward};
+    Vec3 half{0};
+};
+// The box of a given size about a point, turned by a rotation.
+OrientedBox orientedBox(const Vec3& centre, const Quat& rotation, const Vec3& size);
+// How deep two boxes overlap: the smallest overlap along the separating axes (0 when apart).
+float overlapDepth(const OrientedBox& a, const OrientedBox& b);
+
 }  // namespace math
 }  // namespace pw

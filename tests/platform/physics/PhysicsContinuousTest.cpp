@@ -1,6 +1,5 @@
 // Continuous collision: a fast body rammed into another's flank stops where it touches it, not a
 // step deep inside it.
-#include <array>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -8,36 +7,12 @@
 namespace pw::test {
 namespace {
 
-struct Obb {
-    Vec3 centre;
-    std::array<Vec3, 3> axes;
-    Vec3 half;
-};
-
-Obb obbOf(const BoxCollider& b) {
-    const Transform& t = b.gameObject().transform();
-    const Quat r = t.rotation();
-    return {t.transformPoint(b.center), {r * math::kRight, r * math::kUp, r * math::kForward}, 0.5f * b.size};
-}
-
-// How deep two boxes overlap along their best separating axis (0 when apart).
-float depthOf(const Obb& a, const Obb& b) {
-    std::vector<Vec3> axes(a.axes.begin(), a.axes.end());
-    axes.insert(axes.end(), b.axes.begin(), b.axes.end());
-    for (const Vec3& x : a.axes)
-        for (const Vec3& y : b.axes)
-            if (const Vec3 c = glm::cross(x, y); glm::dot(c, c) > 1e-6f) axes.push_back(glm::normalize(c));
-    float depth = 1e9f;
-    for (const Vec3& axis : axes) {
-        float ra = 0, rb = 0;
-        for (int i = 0; i < 3; ++i) {
-            ra += a.half[i] * std::abs(glm::dot(a.axes[i], axis));
-            rb += b.half[i] * std::abs(glm::dot(b.axes[i], axis));
-        }
-        depth = std::min(depth, ra + rb - std::abs(glm::dot(b.centre - a.centre, axis)));
-        if (depth <= 0) return 0;
-    }
-    return depth;
+float depthOf(const BoxCollider& a, const BoxCollider& b) {
+    auto box = [](const BoxCollider& c) {
+        const Transform& t = c.gameObject().transform();
+        return math::orientedBox(t.transformPoint(c.center), t.rotation(), c.size);
+    };
+    return math::overlapDepth(box(a), box(b));
 }
 
 enum class Target { Resting, Kinematic, Crossing, Asleep };
@@ -98,7 +73,7 @@ protected:
             if (r.target == Target::Kinematic)
                 carBody.MovePosition(car.transform().position() + Vec3(3 * dt, 0, 0));
             w.step(dt);
-            for (BoxCollider* b : boxes) deepest = std::max(deepest, depthOf(obbOf(*b), obbOf(carBox)));
+            for (BoxCollider* b : boxes) deepest = std::max(deepest, depthOf(*b, carBox));
         }
         if (carVelocity) *carVelocity = carBody.velocity();
         return deepest;
