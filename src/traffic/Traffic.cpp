@@ -127,7 +127,11 @@ bool Traffic::inTheWay(const RaycastHit& hit) const {
 }
 
 Traffic::InBox Traffic::inBox(const Vec3& point) const {
-    const BoxCollider* box = gameObject().getComponent<BoxCollider>();
+    const BoxCollider* box = box_.get();
+    if (!box || box->removalPending() || &box->gameObject() != &gameObject()) {
+        box = gameObject().getComponent<BoxCollider>();
+        box_ = box;
+    }
     return {transform().inverseTransformPoint(point) - (box ? box->center : Vec3(0)), halfSizeOf(box)};
 }
 

@@ -14,6 +14,7 @@
 namespace pw {
 
 class AudioSource;
+class BoxCollider;
 struct RaycastHit;
 
 class Traffic final : public Component {
@@ -69,6 +70,9 @@ private:
     static constexpr float kBumperReach = 2.5f;
     static constexpr float kBumperMargin = 0.9f;
     Weak<GameObject> player_;
+    // The car's box, kept between frames: a search of its components for every car in every frame
+    // reads every component it passes.
+    mutable Weak<BoxCollider> box_;
     double carMoveDue_ = 0;  // game time the pending CarMove comes due; a new one starts after it
 };
 

@@ -24,7 +24,7 @@ T* componentAs(Component* c) {
         return dynamic_cast<T*>(c);
 }
 
-class GameObject : public Entity {
+class alignas(64) GameObject : public Entity {
 public:
     GameObject();
     ~GameObject() override;
@@ -113,8 +113,10 @@ private:
         for (GameObject* c : children_) c->collectInChildren<T>(out, includeInactive);
     }
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // Laid out by how the per-frame passes of a town of thousands read an object, in 64-byte
+    // lines (the class is aligned to one): the first holds what a switched-on check reads, the
+    // second the parent and the local pose (a marker's pose in its car is this one line), the
+    // third the world pose with its flags; names and lists after them.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -122,8 +124,10 @@ private:
     bool template_ = false;
     bool survivesLoads_ = false;
     int scene_ = -1;  // build index of the scene that owns the object; -1 for none
+    alignas(64) GameObject* parent_ = nullptr;
     Transform transform_;
-    GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<GameObject*> children_;
     std::vector<Component*> components_;
 };

@@ -84,11 +84,12 @@ private:
     void refreshWorld() const;
     void refreshPosition() const;
 
-    GameObject* owner_;
+    // Local pose first, world pose with its flags after (see GameObject's layout).
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    GameObject* owner_;
     // The world pose as last computed. A valid one always has a valid parent: a change above
     // that finds a transform already invalid can stop there, its subtree is invalid too.
     mutable bool worldValid_ = false;     // rotation and scale
