@@ -24,7 +24,7 @@ T* componentAs(Component* c) {
         return dynamic_cast<T*>(c);
 }
 
-class alignas(64) GameObject : public Entity {
+class GameObject : public Entity {
 public:
     GameObject();
     ~GameObject() override;
@@ -113,10 +113,10 @@ private:
         for (GameObject* c : children_) c->collectInChildren<T>(out, includeInactive);
     }
 
-    // Laid out by how the per-frame passes of a town of thousands read an object, in 64-byte
-    // lines (the class is aligned to one): the first holds what a switched-on check reads, the
-    // second the parent and the local pose (a marker's pose in its car is this one line), the
-    // third the world pose with its flags; names and lists after them.
+    // In the order the per-frame passes of a town of thousands read an object: what a switched-on
+    // check reads, then the parent beside the transform's local pose (a marker's pose in its car),
+    // the world pose with its flags, and the names and lists last. (Aligning the object to a cache
+    // line made a town slower: over-aligned allocations lie further apart.)
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -124,7 +124,7 @@ private:
     bool template_ = false;
     bool survivesLoads_ = false;
     int scene_ = -1;  // build index of the scene that owns the object; -1 for none
-    alignas(64) GameObject* parent_ = nullptr;
+    GameObject* parent_ = nullptr;
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";
