@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -130,6 +131,40 @@ TEST_F(TrafficCarTest, ACarOrBarrierASideRayMeetsOffThePathDoesNotStopTheCar) {
         EXPECT_EQ(c.traffic->isCarMoving, !k.halts);
         world.destroy(*c.root);
         world.destroy(thing);
+        run(0.1f);
+    }
+}
+
+// A trigger nobody stops for (a sound zone, a checkpoint) is looked through: read as the first
+// hit, a sound zone on level 18 hid a car standing just beyond it, and the car behind drove into
+// it. The fixture's rays reach from 2.5 to 7.5 ahead of the car's middle.
+TEST_F(TrafficCarTest, TheRaysLookThroughAZoneNobodyStopsFor) {
+    struct Case {
+        const char* name;
+        std::vector<float> zones;  // where zones across the road stand, ahead of the car's middle
+        float carAt;               // the middle of a car standing ahead; 0 for none
+        bool halts;
+    };
+    const Case cases[] = {
+        {"a car beyond a zone", {3.5f}, 6.5f, true},
+        {"a car beyond two zones", {3.2f, 3.8f}, 6.5f, true},
+        {"a zone and nothing else", {3.5f}, 0, false},
+        {"a car beyond a zone, out of the rays' reach", {3.5f}, 10, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Car c = car();
+        std::vector<GameObject*> things;
+        for (float z : k.zones) things.push_back(&boxObject("SoundZone", {0, 1, z}, {10, 4, 0.4f}, true));
+        if (k.carAt > 0) {
+            things.push_back(&boxObject("CarAhead", {0, 0.5f, k.carAt}, {1.8f, 1, 4}));
+            things.back()->setTag("traffic");
+        }
+        run(0.2f);
+        EXPECT_EQ(c.ai->activeSelf(), !k.halts);
+        EXPECT_EQ(c.traffic->isCarMoving, !k.halts);
+        world.destroy(*c.root);
+        for (GameObject* o : things) world.destroy(*o);
         run(0.1f);
     }
 }
