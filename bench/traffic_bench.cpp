@@ -356,16 +356,17 @@ void BM_Load(benchmark::State& state) {
 
 // 5,000 cars; every second (each 50th frame) 500 of them switch off and the 500 switched off three
 // seconds before switch back on, as Load does it (no Load of its own, whose pass would switch
-// them all back on). The town stays the same size: 1,500 cars off, 3,500 driving; the warm-up
-// brings it there. A car switched off settles and falls asleep (out of the step) some 2.4 s
-// later, so the cars awake swing between about 4,000 and 5,000 within each second. The worst
+// them all back on). The town stays the same size: 1,500 cars off and asleep (out of the step),
+// 3,500 driving; the warm-up brings it there. The worst
 // frame against the median one over 5 s. Three fresh towns play the same frames; each frame's
 // figure is its quickest of the three, which leaves out what a neighbour's burst adds.
 void switchSlice(Town& t, int slice, bool on) {
     for (size_t i = static_cast<size_t>(slice % 10); i < t.traffic.size(); i += 10) {
         Traffic* c = t.traffic[i];
+        const bool leaving = !on && c->enabled();
         if (GameObject* ai = c->gameObject().findChild("AI")) ai->setActive(on);
         c->setEnabled(on);
+        if (leaving) Load::settle(c->gameObject());
     }
 }
 

@@ -22,6 +22,8 @@ public:
 
     void getTarget();
     void Optimizer();
+    // What a pass does to a car's body as the car goes out of range (see Load.cpp).
+    static void settle(GameObject& car);
 
 private:
     // Each car's "AI" child and Traffic as last found, kept while they still belong to it.

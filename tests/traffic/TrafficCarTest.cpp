@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/kits/airig/AIRig.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "traffic/Load.h"
 #include "traffic/Traffic.h"
@@ -317,6 +318,43 @@ TEST_F(TrafficCarTest, LoadSwitchesCarsByDistanceAtWholeSecondPasses) {
 }
 
 // Load keeps each car's parts between passes, and follows them when a car's parts are replaced.
+// A car going out of range is put to sleep on the ground at once, out of the step: it rocked
+// itself still and slept 2 s later, and a town switching its far cars kept a slice of them
+// awake all that while. One still falling lands first; touched, a sleeper wakes.
+TEST_F(TrafficCarTest, LoadPutsACarGoingOutOfRangeToSleepOnceItIsOnTheGround) {
+    ground();
+    GameObject& group = object("Cars", {0, 0, 0});
+    auto makeCar = [&](const char* name, const Vec3& at) -> GameObject& {
+        GameObject& c = boxObject(name, at, {1.8f, 1, 4}, false, &group);
+        c.addComponent<Rigidbody>().mass = 1000;
+        c.addComponent<Traffic>();
+        object("AI", {0, 0, 0}, &c).addComponent<AIRig>();
+        return c;
+    };
+    GameObject& onGround = makeCar("OnGround", {0, 0.5f, 10});
+    GameObject& falling = makeCar("Falling", {10, 100, 10});
+    GameObject& player = object("Player", {0, 0, 0});
+    player.setTag("Player");
+    auto& load = object("Loader", {0, 0, 0}).addComponent<Load>();
+    load.AICarPerent = &group;
+    load.distance = 100;
+    run(2.5f);  // the first pass at 2 s: both in range, the one dropped still falling
+    ASSERT_TRUE(onGround.getComponent<Traffic>()->enabled());
+    Rigidbody& rolling = *onGround.getComponent<Rigidbody>();
+    rolling.WakeUp();
+    rolling.setVelocity({0, 0, 2});  // on its way when it goes out of range
+    player.transform().setPosition({0, 0, 500});
+    run(0.6f);  // the pass at 3 s switches both off
+    EXPECT_FALSE(onGround.getComponent<Traffic>()->enabled());
+    EXPECT_TRUE(onGround.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_FALSE(falling.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_LT(falling.transform().position().y, 60.0f);  // and falls on
+    // Something dropped onto the sleeper wakes it.
+    boxObject("Crate", {0, 3, 10}, {1, 1, 1}).addComponent<Rigidbody>();
+    run(1.0f);
+    EXPECT_FALSE(onGround.getComponent<Rigidbody>()->isSleeping());
+}
+
 TEST_F(TrafficCarTest, LoadSwitchesACarsNewPartsAfterTheOldOnesGo) {
     GameObject& group = object("Cars", {0, 0, 0});
     GameObject& c = object("Car", {0, 0, 100}, &group);
