@@ -167,8 +167,8 @@ void carStopScript::Sensor() {
     level.y = 0;
     const bool flat = glm::length(level) > 1e-3f;
     if (flat) level = glm::normalize(level);
-    const bool ahead = (flat && seesAlong(t.position(), level, range)) || (flat && seesOnPath(t, level, range, speed)) ||
-                       seesOnRoute(t.position(), range);
+    const bool ahead = (flat && seesAlong(t.position(), level, range)) ||
+                       (flat && seesOnPath(t, level, range, speed)) || seesOnRoute(t.position(), range);
     if (!driver) return;
     // The driver's brake and torque are only ours while we hold the car: with the way clear a
     // brake zone's setting stands (written over ten times a second, it never slowed the car).

@@ -293,8 +293,9 @@ TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfABikeWhereTheCarCutsABend) {
         float in;    // the bike's middle off the car's path, toward the inside
         float yaw;   // the bike's heading off the car's there
     };
-    const Row rows[] = {
-        {"turning in, across the road", -10, 1.4f, 90}, {"past the point", 0, 0.7f, 0}, {"on the way out", 25, 0.7f, 0}};
+    const Row rows[] = {{"turning in, across the road", -10, 1.4f, 90},
+                        {"past the point", 0, 0.7f, 0},
+                        {"on the way out", 25, 0.7f, 0}};
     std::vector<std::pair<GameObject*, GameObject*>> rides;  // car, bike
     for (size_t i = 0; i < std::size(rows); ++i) {
         const float x = 300.0f * static_cast<float>(i + 1);

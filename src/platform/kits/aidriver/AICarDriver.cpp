@@ -104,9 +104,9 @@ std::vector<AICarDriver::PathPoint> AICarDriver::pathAhead(float length, float s
     float v = std::max(speed, 0.0f);
     int current = current_;
     for (float gone = 0; gone < length; gone += step) {
-        const GameObject* target =
-            current >= 0 && current < static_cast<int>(waypoints_.size()) ? waypoints_[static_cast<size_t>(current)].get()
-                                                                          : nullptr;
+        const GameObject* target = current >= 0 && current < static_cast<int>(waypoints_.size())
+                                       ? waypoints_[static_cast<size_t>(current)].get()
+                                       : nullptr;
         float steer = 0;
         if (target) {
             Vec3 to = target->transform().position() - at;
