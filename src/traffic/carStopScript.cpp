@@ -105,6 +105,52 @@ bool carStopScript::seesOnRoute(const Vec3& from, float range) {
     return false;
 }
 
+bool carStopScript::seesOnPath(const Transform& sensor, const Vec3& level, float range, float speed) {
+    // Round a bend the driver makes for its next point once it is within its radius of the one
+    // before, so the car runs metres inside the line between them, where neither the rays straight
+    // ahead nor those along that line look: level 8's ring cars came round a bend on a bike
+    // standing there and saw it 4.6 m short. So the rays also follow the path the driver is
+    // about to take the car's nose along.
+    const AICarDriver* driver = VelocityScript.get();
+    if (!driver) return false;
+    constexpr float kStep = 0.5f;
+    constexpr float kBow = 0.15f;  // how far the path may bow away from one straight cast
+    const auto path = driver->pathAhead(range, kStep, speed);
+    if (path.size() < 2) return false;
+    // Where the sensor sits on the car, carried along the path.
+    const Vec3 f0 = path.front().forward, r0(f0.z, 0, -f0.x);
+    const Vec3 off = sensor.position() - path.front().position;
+    const float ahead = glm::dot(off, f0), aside = glm::dot(off, r0);
+    std::vector<Vec3> nose;
+    nose.reserve(path.size());
+    for (const auto& p : path) {
+        Vec3 q = p.position + p.forward * ahead + Vec3(p.forward.z, 0, -p.forward.x) * aside;
+        q.y = sensor.position().y;
+        nose.push_back(q);
+    }
+    // One cast per stretch that bows less than kBow from straight: a straight road is one cast,
+    // and that one the rays straight ahead have just made.
+    size_t a = 0;
+    while (a + 1 < nose.size()) {
+        size_t b = a + 1;
+        while (b + 1 < nose.size()) {
+            const Vec3 chord = nose[b + 1] - nose[a];
+            const float len = glm::length(chord);
+            bool straight = len > 1e-4f;
+            for (size_t k = a + 1; straight && k <= b; ++k)
+                straight = glm::length(glm::cross(nose[k] - nose[a], chord)) / len <= kBow;
+            if (!straight) break;
+            ++b;
+        }
+        const Vec3 leg = nose[b] - nose[a];
+        const float len = glm::length(leg);
+        const bool castAlready = a == 0 && glm::length(glm::cross(leg, level)) <= kBow;
+        if (len > 1e-3f && !castAlready && seesAlong(nose[a], leg / len, len)) return true;
+        a = b;
+    }
+    return false;
+}
+
 void carStopScript::Sensor() {
     AICarDriver* driver = VelocityScript.get();
     const GameObject* point = raycastPoint.get();
@@ -119,8 +165,10 @@ void carStopScript::Sensor() {
     // body (0.5 m off the ground) before they reached it, so the car let go and ran on.
     Vec3 level = t.forward();
     level.y = 0;
-    const bool straight = glm::length(level) > 1e-3f && seesAlong(t.position(), glm::normalize(level), range);
-    const bool ahead = straight || seesOnRoute(t.position(), range);
+    const bool flat = glm::length(level) > 1e-3f;
+    if (flat) level = glm::normalize(level);
+    const bool ahead = (flat && seesAlong(t.position(), level, range)) ||
+                       (flat && seesOnPath(t, level, range, speed)) || seesOnRoute(t.position(), range);
     if (!driver) return;
     // The driver's brake and torque are only ours while we hold the car: with the way clear a
     // brake zone's setting stands (written over ten times a second, it never slowed the car).

@@ -1,8 +1,9 @@
 #pragma once
 // Stop sensor of a car driven by the AI car driver: ten times a second it brakes the car while
-// the player or another traffic car is ahead (rays across its width), and releases it again; a
-// ram by the player shuts the driver and its anti-roll companions off for good. At speed the
-// sensor looks as far as the car needs to pull up, never less than kRayLength.
+// the player or another traffic car is ahead (rays across its width, straight ahead, along the
+// path the driver is about to take and along its route), and releases it again; a ram by the
+// player shuts the driver and its anti-roll companions off for good. At speed the sensor looks
+// as far as the car needs to pull up, never less than kRayLength.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -42,6 +43,9 @@ private:
     bool seesAlong(const Vec3& from, const Vec3& dir, float length);
     // The same along the driver's route, from its next point on, as far as range.
     bool seesOnRoute(const Vec3& from, float range);
+    // The same along the path the driver is about to take the sensor on, as far as range; the
+    // stretch straight ahead (level, a unit vector) is left out.
+    bool seesOnPath(const Transform& sensor, const Vec3& level, float range, float speed);
 
     float halfWidth_ = 0;  // the outer rays' offset from the middle; 0 (one ray) without a box
     bool holding_ = false;  // braking the car for what is ahead

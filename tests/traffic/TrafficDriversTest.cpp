@@ -246,6 +246,82 @@ TEST_F(TrafficDriversTest, StopSensorLooksAlongTheRouteRoundABend) {
     }
 }
 
+// Round a bend the driver cuts inside its points: it makes for the next one once it is within
+// waypointRadius of a point, so it runs metres inside the line between them, where neither the
+// rays straight ahead nor those along that line look. Level 8's ring cars came round a bend at
+// 8 m/s on a bike standing there, saw it 4.6 m short and shoved it half a metre. The sensor
+// looks along the path the driver takes and pulls up short of a bike standing anywhere on it.
+TEST_F(TrafficDriversTest, StopSensorPullsUpShortOfABikeWhereTheCarCutsABend) {
+    // A 45-degree bend to the right 60 m up the road, as the ring's, driven at 9 m/s as a ring car
+    // held back by the traffic ahead (at 11 it runs wider, nearer the line); each ride on a road
+    // of its own, 300 m apart.
+    constexpr float kSpeed = 9;
+    auto lay = [this](float x) {
+        boxObject("Road", {x, -0.5f, 60}, {200, 1, 240});
+        GameObject& route = object("Route", {x, 0, 0});
+        object("Bend", {0, 0, 60}, &route);
+        object("On", {60, 0, 120}, &route);
+        GameObject& car = wheeledCar({x, 1.2f, 0});
+        auto* driver = car.getComponent<AICarDriver>();
+        driver->waypointContainer = &route;
+        driver->maxSpeed = kSpeed;
+        driver->cornerSpeed = 5;
+        driver->waypointRadius = 6;
+        driver->loop = false;
+        return &car;
+    };
+    // Its path through the bend, driven with nothing on the road.
+    std::vector<Vec3> path;
+    const GameObject* alone = lay(0);
+    for (int i = 0; i < 500; ++i) {
+        world.step(kFrame);
+        path.push_back(alone->transform().position() * Vec3(1, 0, 1));
+    }
+    // How far inside the line of the route's points a spot is (the line runs up +Z, then along
+    // the diagonal): the car's path is furthest from it just past the point.
+    const auto inside = [](const Vec3& p) { return p.z < 60 ? p.x : (p.x - (p.z - 60)) / std::sqrt(2.0f); };
+    size_t deepest = 0;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (inside(path[i]) > inside(path[deepest])) deepest = i;
+    ASSERT_GT(inside(path[deepest]), 1.5f) << "the car does not cut the bend";
+    // A bike standing in the car's way on the inside of the bend: where it turns in short of the
+    // point, across the road with its end in the car's way (as the chaos player left one on level
+    // 8), and just past the point and on the way out, along the road in the inner half of it.
+    struct Row {
+        const char* where;
+        int frames;  // along the car's path from its deepest point (a frame is 1/50 s)
+        float in;    // the bike's middle off the car's path, toward the inside
+        float yaw;   // the bike's heading off the car's there
+    };
+    const Row rows[] = {{"turning in, across the road", -10, 1.4f, 90},
+                        {"past the point", 0, 0.7f, 0},
+                        {"on the way out", 25, 0.7f, 0}};
+    std::vector<std::pair<GameObject*, GameObject*>> rides;  // car, bike
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const float x = 300.0f * static_cast<float>(i + 1);
+        const size_t at = static_cast<size_t>(static_cast<int>(deepest) + rows[i].frames);
+        const Vec3 along = glm::normalize(path[at + 1] - path[at - 1]);
+        const Vec3 spot = path[at] + Vec3(along.z, 0, -along.x) * rows[i].in;
+        GameObject* car = lay(x);
+        GameObject& point = object("Sensor", {0, 0, 1.9f}, car);
+        car->addComponent<carStopScript>().raycastPoint = &point;
+        GameObject& bike = boxObject("Bike", spot + Vec3(x, 1, 0), {0.5f, 1, 1.8f});
+        bike.transform().setEulerAngles({0, glm::degrees(std::atan2(along.x, along.z)) + rows[i].yaw, 0});
+        bike.setTag("Player");
+        bike.setLayer(8);
+        rides.emplace_back(car, &bike);
+    }
+    run(20);
+    for (size_t i = 0; i < rides.size(); ++i) {
+        SCOPED_TRACE(rows[i].where);
+        const auto [car, bike] = rides[i];
+        EXPECT_TRUE(car->getComponent<AICarDriver>()->enabled()) << "the car ran into the bike";
+        EXPECT_LT(glm::length(car->getComponent<Rigidbody>()->velocity()), 0.3f);
+        // Short of it, as a driver who saw it in time: not stopped for something else far back.
+        EXPECT_LT(glm::length((car->transform().position() - bike->transform().position()) * Vec3(1, 0, 1)), 12);
+    }
+}
+
 // With the way clear the sensor leaves the driver's brake and torque to whoever set them (a brake
 // zone before a corner), and only gives back what it took itself.
 TEST_F(TrafficDriversTest, StopSensorLeavesABrakeZonesSettingAloneWhileTheWayIsClear) {

@@ -27,12 +27,27 @@ public:
     float waypointRadius = 5;   // a waypoint this close (horizontally) is passed
     bool loop = true;
 
+    static constexpr float kCornerBrake = 800;  // N*m on every wheel while too fast for the bend
+
     // The torque the driver was given when it started: what throttling code restores.
     float rememberedTorque() const { return rememberedTorque_; }
     const std::vector<Weak<GameObject>>& waypoints() const { return waypoints_; }
     int currentWaypoint() const { return current_; }
     // Reads the route container again (it is read once at start).
     void refreshRoute();
+
+    // Where this driver will take the car's middle over the next `length` metres, steering as it
+    // does each step (toward its point, passing it within waypointRadius, the steer clamped) and
+    // setting its pace as it does (from `speed`, m/s, now; engine torque as remembered, no brake
+    // but its own for the bends), turning no tighter than its tyres' sideways grip holds: a point
+    // every `step` metres from where the car stands, level, with the heading there. Round a bend
+    // the car runs well inside the line of its points. Ends early where an open route ends; with
+    // no route, straight ahead.
+    struct PathPoint {
+        Vec3 position;
+        Vec3 forward;
+    };
+    std::vector<PathPoint> pathAhead(float length, float step, float speed) const;
 
     void Start() override;
     void FixedUpdate() override;
@@ -46,6 +61,8 @@ private:
     float rememberedTorque_ = 600;
     int current_ = 0;
     bool routeRead_ = false;
+    float wheelbase_ = 2.5f;  // between the steer wheels and the others, along the car
+    float grip_ = 1.0f;       // the steer wheels' least sideways friction
 };
 
 }  // namespace pw
