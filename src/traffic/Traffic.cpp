@@ -11,9 +11,9 @@
 #include "platform/core/World.h"
 #include "platform/kits/airig/AIRig.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Registry.h"
+#include "traffic/LookPast.h"
 
 namespace pw {
 
@@ -40,29 +40,6 @@ bool blocking(const RaycastHit& hit) {
     if (!o) return false;
     const std::string& tag = o->tag();
     return tag == "Player" || tag == "obs" || tag == "Block-Player" || tag == "traffic";
-}
-
-// A trigger volume nobody stops for: a sound zone, a checkpoint or a brake zone across the road.
-bool lookedThrough(const RaycastHit& hit) {
-    const Collider* c = hit.collider.get();
-    return c && c->isTrigger && !blocking(hit);
-}
-
-// Casts a ray on from inside the zone it met, past it: the first hit is all a car reads, and a
-// sound zone on level 18 hid a car standing just beyond it from the car behind, which drove
-// into it. A ray that starts inside a shape does not meet it again.
-void lookPast(World& world, const Vec3& direction, float length, std::optional<RaycastHit>& hit) {
-    constexpr float kStep = 0.01f;  // off the zone's face, inside it
-    for (int zones = 0; zones < 4 && hit && lookedThrough(*hit); ++zones) {
-        const float start = hit->distance + kStep;  // from the car's ray origin
-        if (start >= length) {
-            hit.reset();
-            return;
-        }
-        const Vec3 from = hit->point + direction * kStep;
-        hit = Physics::raycast(world, from, direction, length - start);
-        if (hit) hit->distance += start;
-    }
 }
 
 // A marker's pose from its local one and its parent's, the same sums a world read does. The
@@ -115,7 +92,11 @@ void Traffic::lookAhead() {
     // One broadphase query for the three rays; only the first that hits is read, as if the later
     // ones were cast only after the earlier ones missed.
     Physics::raycastFan(*world(), o, dirs, kRayLength, hits);
-    for (size_t i = 0; i < hits.size(); ++i) lookPast(*world(), dirs[i], kRayLength, hits[i]);
+    // A trigger nobody stops for is looked through: on level 18 a car halted for a standing bike
+    // inside a sound zone, and the car behind read the zone as a clear road and drove into it.
+    for (size_t i = 0; i < hits.size(); ++i)
+        lookPast(*world(), dirs[i], kRayLength, hits[i],
+                 [](const RaycastHit& h) { return onTrigger(h) && !blocking(h); });
     if (hits[0]) {
         if (inTheWay(*hits[0]))
             stop(nullptr);

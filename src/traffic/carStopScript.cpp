@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/reflect/Registry.h"
+#include "traffic/LookPast.h"
 
 namespace pw {
 
@@ -61,11 +62,16 @@ bool carStopScript::seesAlong(const Vec3& from, const Vec3& dir, float length) {
     // car's centre line slipped past the single ray of old into the car's wing.
     const Vec3 across = glm::normalize(glm::cross(Vec3(0, 1, 0), dir));
     const int perSide = static_cast<int>(std::ceil(halfWidth_ / kRaySpacing));
+    const auto stopsFor = [&](const RaycastHit& h) {
+        const int layer = h.gameObject() ? h.gameObject()->layer() : -1;
+        return layer >= 0 && (layer == layerGround || layer == layerTraffic);
+    };
     for (int i = -perSide; i <= perSide; ++i) {
         const float side = perSide > 0 ? halfWidth_ * static_cast<float>(i) / static_cast<float>(perSide) : 0.0f;
-        const auto hit = Physics::raycast(*world(), from + across * side, dir, length);
-        const int layer = hit && hit->gameObject() ? hit->gameObject()->layer() : -1;
-        if (layer >= 0 && (layer == layerGround || layer == layerTraffic)) return true;
+        auto hit = Physics::raycast(*world(), from + across * side, dir, length);
+        // A trigger it does not stop for (level 10's brake zones across the road) is seen past.
+        lookPast(*world(), dir, length, hit, [&](const RaycastHit& h) { return onTrigger(h) && !stopsFor(h); });
+        if (hit && stopsFor(*hit)) return true;
     }
     return false;
 }

@@ -209,6 +209,25 @@ TEST_F(TrafficDriversTest, StopSensorSeesABikeStandingAnywhereAcrossTheCarsWidth
     }
 }
 
+// A trigger across the road that the sensor does not stop for (level 10's brake zones before its
+// corners) is seen past: read first, it hid a bike standing just beyond its face.
+TEST_F(TrafficDriversTest, StopSensorSeesABikeBeyondABrakeZonesFace) {
+    for (const bool bike : {true, false}) {
+        SCOPED_TRACE(bike ? "a bike beyond the zone's face" : "the zone alone");
+        World w;
+        AICarDriver& driver = sensorCar(w);
+        GameObject& zone = w.createObject("BrakeZone");
+        zone.transform().setPosition({0, 0, 12});
+        auto& box = zone.addComponent<BoxCollider>();
+        box.size = {14, 2, 12};
+        box.isTrigger = true;
+        if (bike) standingBike(w, {0, 0, 8});
+        for (int i = 0; i < 160; ++i) w.step(kFrame);
+        EXPECT_EQ(driver.brakePower, bike ? 500 : 0);
+        EXPECT_EQ(driver.engineTorque, bike ? 0 : 600);
+    }
+}
+
 // Braking dips the car's nose: the sensor still looks level and keeps the bike ahead in sight,
 // where rays along the body passed under its body (0.55 m up) and let the car go.
 TEST_F(TrafficDriversTest, StopSensorLooksLevelWhileBrakingDipsTheNose) {
