@@ -82,7 +82,11 @@ void Traffic::lookAhead() {
     if (!origin) return;
     // The rays fan out from the middle of the nose: a bike standing across a front corner, a
     // metre ahead, lies between them, and an oncoming car shoved one standing at its kerb.
-    if (playerAtBumper()) {
+    // Turning, the rig swings the car about its middle, the nose to one side and the tail to the
+    // other: level 10's cross-street car swung into a bike riding up beside it as it turned back.
+    // A car that turns with the player at its side stands until he is clear of it.
+    const bool turns = turning();
+    if (playerAtBumper() || (turns && isCarMoving && playerAtSide())) {
         stop(nullptr);
         return;
     }
@@ -169,6 +173,17 @@ bool Traffic::playerAtSide() {
     const std::optional<InBox> p = playerInBox();
     if (!p) return false;
     return std::abs(p->offset.x) < p->half.x + kBesideMargin && std::abs(p->offset.z) < p->half.z + kBesideMargin;
+}
+
+bool Traffic::turning() {
+    const Vec3 f = transform().forward();
+    const float yaw = glm::degrees(std::atan2(f.x, f.z));
+    const float dt = world()->deltaTime();
+    const bool read = yawRead_;
+    const float turned = std::abs(math::wrapDegrees(yaw - lastYaw_ + 180) - 180);
+    lastYaw_ = yaw;
+    yawRead_ = true;
+    return read && dt > 0 && turned > kTurning * dt;
 }
 
 bool Traffic::playerAtBumper() {

@@ -61,7 +61,9 @@ private:
     void spinWheels();
     void recoverRollOver();
 
+    bool turning();  // the car's heading changed since the last frame, faster than kTurning
     static constexpr float kCarMoveDelay = 5;
+    static constexpr float kTurning = 5;  // degrees a second
     static constexpr float kBesideMargin = 1.2f;
     // How far past its flank a side ray's hit on a car or a barrier still counts as on the path.
     static constexpr float kPathMargin = 0.5f;
@@ -74,6 +76,8 @@ private:
     // reads every component it passes.
     mutable Weak<BoxCollider> box_;
     double carMoveDue_ = 0;  // game time the pending CarMove comes due; a new one starts after it
+    float lastYaw_ = 0;      // the heading in the last frame, once yawRead_
+    bool yawRead_ = false;
 };
 
 }  // namespace pw

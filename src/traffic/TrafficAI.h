@@ -11,6 +11,7 @@
 namespace pw {
 
 class AudioSource;
+class BoxCollider;
 class NavMeshAgent;
 class Rigidbody;
 
@@ -42,6 +43,25 @@ public:
     void assignNode(std::vector<Weak<GameObject>> waypoints) { currentNode = std::move(waypoints); }
     Vec3 randPos();
     Routine StopCar();
+
+    // Where the car stands short of a player in its way, and how far it looks at where he is
+    // going: a bike rolling into the lane is stopped for before it gets there.
+    static constexpr float kStandOff = 2.0f;
+    static constexpr float kSideMargin = 0.5f;
+    static constexpr float kPlayerLookAhead = 1.0f;  // s
+    // The gap the car keeps to the player's box when he turns up closer than it can brake for.
+    static constexpr float kTouchGap = 0.15f;
+
+private:
+    // How another body stands to the car: clear of it, in the strip it stops short of, or so
+    // close that the car's next move would take it within kTouchGap.
+    enum class Way { Clear, Ahead, AtBumper };
+    Way lookAtPlayer();
+    Way lookAtCars();  // the worst way of the bodies tagged "traffic" or "AI" but this car
+    Way wayTo(const GameObject& other, float lookAhead);
+    float stoppingReach() const;  // from the nose: the braking distance at its speed, a frame and kStandOff
+    Weak<GameObject> player_;
+    Weak<BoxCollider> box_;
 };
 
 }  // namespace pw

@@ -217,6 +217,67 @@ TEST_F(TrafficCarTest, AHaltedCarWaitsWhileThePlayerStandsAtItsSide) {
     EXPECT_TRUE(c.ai->activeSelf());
 }
 
+// The rig turns the car about its middle, its nose to one side and its tail to the other: level
+// 10's cross-street car, turning back, swung its nose into a bike riding up beside it.
+TEST_F(TrafficCarTest, AMovingCarDoesNotTurnWithThePlayerAtItsSide) {
+    struct Row {
+        const char* what;
+        float routeX;   // the car's next point, 20 m on: off to the left, or straight ahead
+        float playerX;  // the player beside the car's left flank (box half width 1), or further out
+        bool halts;
+    };
+    const Row rows[] = {
+        {"turning, the player at its side", -20, -1.4f, true},
+        {"turning, the player clear of it", -20, -4, false},
+        {"driving straight, the player at its side", 0, -1.4f, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        World w;
+        auto make = [&](const char* name, const Vec3& at, GameObject* parent = nullptr) -> GameObject& {
+            GameObject& o = w.createObject(name, parent);
+            o.transform().setPosition(at);
+            return o;
+        };
+        GameObject& root = make("Car", {0, 0.5f, 0});
+        root.setTag("traffic");
+        root.addComponent<BoxCollider>().size = {2, 1, 4};
+        GameObject& ai = make("AI", {0, 0.5f, 0}, &root);
+        auto& rig = ai.addComponent<AIRig>();
+        GameObject& route = make("Route", {0, 0, 0});
+        make("P1", {r.routeX, 0.5f, 20}, &route);
+        rig.route = &route;
+        rig.turnSpeed = 120;
+        auto& t = root.addComponent<Traffic>();
+        t.AI = &ai;
+        GameObject* markers[3];
+        const float yaws[3] = {90, 60, 120};
+        for (int i = 0; i < 3; ++i) {
+            markers[i] = &make("Ray", {0, 0.5f, 2.5f}, &root);
+            markers[i]->transform().setLocalEulerAngles({0, yaws[i], 0});
+        }
+        t.raycastPoint = markers[0];
+        t.raycastPoint2 = markers[1];
+        t.raycastPoint3 = markers[2];
+        GameObject& player = make("Player", {r.playerX, 0.5f, 0.5f});
+        player.setTag("Player");
+        player.addComponent<BoxCollider>().size = {0.5f, 1, 1.8f};
+        Car c{&root, &ai, &t, nullptr};
+        auto run = [&](float seconds) {
+            for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) w.step(kFrame);
+        };
+        run(0.3f);
+        const float yaw = c.root->transform().eulerAngles().y;
+        const float turned = std::min(yaw, 360 - yaw);
+        EXPECT_EQ(c.ai->activeSelf(), !r.halts);
+        if (r.halts) {
+            EXPECT_LT(turned, 6);  // stopped within two steps of turning at 120 degrees a second
+        } else if (r.routeX != 0) {
+            EXPECT_GT(turned, 20);
+        }
+    }
+}
+
 // Ray 3 grazing a plain object pushes the car on, and again 5 s later. That later push must not
 // switch on a car that has since halted for the player, nor one that Load has switched off: the
 // first crept on into the player (level 22's car ahead after passing a parked car), the second

@@ -478,6 +478,67 @@ TEST_F(NavigationTest, CarStopsAndHootsForThePlayerAheadButNotForAWall) {
     EXPECT_FALSE(lanes[1].car->getComponent<AudioSource>()->isPlaying());
 }
 
+TEST_F(NavigationTest, CarStandsShortOfABikeItsRayMissesAndNeverDrivesIntoOne) {
+    // The car's look-ahead ray runs down its middle, 1 m up (its box is 0 to 1 m, 2 m wide).
+    struct Row {
+        const char* what;
+        Vec3 bike;         // where it stands, 15 m up the car's road
+        const char* tag;   // "traffic": a car standing there instead
+        bool cutIn;        // put there only once the car drives at full speed, 1 m ahead of its nose
+        float shortOf;     // the car stands at least this far short of it
+    };
+    const Row rows[] = {
+        {"half a metre off the car's middle", {0.6f, 1, 10}, "Player", false, 1},
+        {"below the ray", {0, 0.3f, 10}, "Player", false, 1},
+        {"cutting in a metre ahead", {0, 1, 0}, "Player", true, 0.05f},
+        {"a car standing in the way", {0, 0.5f, 10}, "traffic", false, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        World w;
+        w.setLayerNames({"Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Traffic"});
+        GameObject& slab = w.createObject("Road");
+        slab.transform().setPosition({0, -0.5f, 0});
+        slab.addComponent<BoxCollider>().size = {60, 1, 60};
+        w.createObject("Nav").addComponent<NavMeshSurface>().roads = {&slab};
+        GameObject& list = w.createObject("Waypoints");
+        w.createObject("W0", &list).transform().setPosition({0, 0, 28});
+        GameObject& car = w.createObject("AgentCar");
+        car.transform().setPosition({0, 0.5f, -25});
+        car.addComponent<BoxCollider>().size = {2, 1, 4};
+        car.addComponent<Rigidbody>().isKinematic = true;
+        auto& agent = car.addComponent<NavMeshAgent>();
+        agent.baseOffset = 0.5f;
+        agent.speed = 8;
+        agent.acceleration = 6;
+        auto& ai = car.addComponent<TrafficAI>();
+        ai.waypointsPerent = &list;
+        GameObject& look = w.createObject("Look", &car);
+        look.transform().setLocalPosition({0, 0.5f, 2.3f});
+        look.transform().setLocalEulerAngles({0, 90, 0});
+        ai.raycastPoint = &look;
+        GameObject& bike = w.createObject("Bike");
+        bike.setTag(r.tag);
+        bike.setLayer(std::string_view(r.tag) == "Player" ? 8 : 9);
+        bike.addComponent<BoxCollider>().size = {0.5f, 0.5f, 1.8f};
+        bike.transform().setPosition(r.cutIn ? Vec3(25, 1, 25) : r.bike);
+        float gap = 1e9f, speed = 0;
+        for (int i = 0; i < 400; ++i) {
+            w.step(kFrame);
+            const float nose = car.transform().position().z + 2;
+            speed = std::max(speed, glm::length(agent.velocity()));
+            if (r.cutIn && bike.transform().position().x > 1 && speed > 7.9f)
+                bike.transform().setPosition({r.bike.x, r.bike.y, nose + 1 + 0.9f});
+            if (bike.transform().position().x < 1)
+                gap = std::min(gap, bike.transform().position().z - 0.9f - nose);
+        }
+        EXPECT_GT(speed, 7.9f);  // it drove at full speed before it stood
+        EXPECT_GE(gap, r.shortOf);
+        EXPECT_LT(glm::length(agent.velocity()), 0.01f);
+        EXPECT_EQ(agent.speed, 0);
+    }
+}
+
 TEST_F(NavigationTest, CutSceneCarParksAndSwitchesItsAgentOffTwoSecondsLater) {
     road();
     GameObject& list = object("Waypoints", {0, 0, 0});

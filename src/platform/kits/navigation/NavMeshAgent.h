@@ -26,6 +26,9 @@ public:
     // The velocity the agent wants: toward the next corner of its path at speed.
     Vec3 desiredVelocity() const { return desired_; }
     Vec3 velocity() const { return velocity_; }
+    // Sets the velocity the agent moves at now; it turns toward the desired one from there at
+    // `acceleration` (zero and a speed of 0: it stands at once).
+    void setVelocity(const Vec3& v) { velocity_ = v; }
     bool onMesh() const { return onMesh_; }
     float remainingDistance() const;
 
