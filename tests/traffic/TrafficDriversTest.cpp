@@ -482,10 +482,10 @@ TEST_F(NavigationTest, CarStandsShortOfABikeItsRayMissesAndNeverDrivesIntoOne) {
     // The car's look-ahead ray runs down its middle, 1 m up (its box is 0 to 1 m, 2 m wide).
     struct Row {
         const char* what;
-        Vec3 bike;         // where it stands, 15 m up the car's road
-        const char* tag;   // "traffic": a car standing there instead
-        bool cutIn;        // put there only once the car drives at full speed, 1 m ahead of its nose
-        float shortOf;     // the car stands at least this far short of it
+        Vec3 bike;        // where it stands, 15 m up the car's road
+        const char* tag;  // "traffic": a car standing there instead
+        bool cutIn;       // put there only once the car drives at full speed, 1 m ahead of its nose
+        float shortOf;    // the car stands at least this far short of it
     };
     const Row rows[] = {
         {"half a metre off the car's middle", {0.6f, 1, 10}, "Player", false, 1},
@@ -529,8 +529,7 @@ TEST_F(NavigationTest, CarStandsShortOfABikeItsRayMissesAndNeverDrivesIntoOne) {
             speed = std::max(speed, glm::length(agent.velocity()));
             if (r.cutIn && bike.transform().position().x > 1 && speed > 7.9f)
                 bike.transform().setPosition({r.bike.x, r.bike.y, nose + 1 + 0.9f});
-            if (bike.transform().position().x < 1)
-                gap = std::min(gap, bike.transform().position().z - 0.9f - nose);
+            if (bike.transform().position().x < 1) gap = std::min(gap, bike.transform().position().z - 0.9f - nose);
         }
         EXPECT_GT(speed, 7.9f);  // it drove at full speed before it stood
         EXPECT_GE(gap, r.shortOf);
