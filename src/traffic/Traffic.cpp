@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Registry.h"
 #include "traffic/LookPast.h"
+#include "traffic/PlayerRoot.h"
 
 namespace pw {
 
@@ -158,14 +159,8 @@ void Traffic::stop(const char* line) {
 }
 
 std::optional<Traffic::InBox> Traffic::playerInBox() {
-    // Kept between frames: a lookup by tag for every car in every frame costs more than the rest.
-    GameObject* player = player_.get();
-    if (!player || !player->activeInHierarchy() || player->tag() != "Player") {
-        player = world()->findWithTag("Player");
-        player_ = player;
-    }
+    const GameObject* player = playerRoot(*world(), player_);
     if (!player) return std::nullopt;
-    while (player->parent()) player = player->parent();
     return inBox(player->transform().position());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Registry.h"
+#include "traffic/PlayerRoot.h"
 
 namespace pw {
 
@@ -104,14 +105,8 @@ float TrafficAI::stoppingReach() const {
 }
 
 TrafficAI::Way TrafficAI::lookAtPlayer() {
-    GameObject* player = player_.get();
-    if (!player || !player->activeInHierarchy() || player->tag() != "Player") {
-        player = world()->findWithTag("Player");
-        player_ = player;
-    }
-    if (!player) return Way::Clear;
-    while (player->parent()) player = player->parent();
-    return wayTo(*player, kPlayerLookAhead);
+    const GameObject* player = playerRoot(*world(), player_);
+    return player ? wayTo(*player, kPlayerLookAhead) : Way::Clear;
 }
 
 TrafficAI::Way TrafficAI::lookAtCars() {
