@@ -120,11 +120,7 @@ TrafficAI::Way TrafficAI::lookAtCars() {
 }
 
 TrafficAI::Way TrafficAI::wayTo(const GameObject& other, float lookAhead) {
-    const BoxCollider* box = box_.get();
-    if (!box || box->removalPending() || &box->gameObject() != &gameObject()) {
-        box = gameObject().getComponent<BoxCollider>();
-        box_ = box;
-    }
+    const BoxCollider* box = keptComponent(box_, gameObject());
     const Transform& t = transform();
     const float yaw = yawOf(t);
     const Vec3 half = box ? box->size * 0.5f : Vec3(0.9f, 0.5f, 2);

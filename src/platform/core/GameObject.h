@@ -132,6 +132,19 @@ private:
     std::vector<Component*> components_;
 };
 
+// The component of type T on object, kept in `kept` between calls and looked up again only once
+// the one found last has gone or is going, or sits on another object: a search of the components
+// in every frame, for every car of a town, reads every component it passes.
+template <class T>
+T* keptComponent(Weak<T>& kept, const GameObject& object) {
+    T* c = kept.get();
+    if (!c || c->removalPending() || &c->gameObject() != &object) {
+        c = object.getComponent<T>();
+        kept = c;
+    }
+    return c;
+}
+
 // Switches an object on or off when it still exists (designers leave optional screens unset).
 void setActive(const Weak<GameObject>& object, bool active);
 

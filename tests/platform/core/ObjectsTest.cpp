@@ -247,6 +247,29 @@ TEST_F(Objects, ReparentingKeepsWorldPoseAndRejectsCycles) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST_F(Objects, AKeptComponentIsFoundAgainOnceItGoesOrTheObjectChanges) {
+    GameObject& a = world.createObject("a");
+    GameObject& b = world.createObject("b");
+    Recorder& first = add(a, "first");
+    Weak<Recorder> kept;
+    EXPECT_EQ(keptComponent(kept, a), &first);
+    // Another one added later does not displace the one kept.
+    Recorder& second = add(a, "second");
+    EXPECT_EQ(keptComponent(kept, a), &first);
+    // Asked for on another object, it is that object's.
+    Recorder& onB = add(b, "b");
+    EXPECT_EQ(keptComponent(kept, b), &onB);
+    EXPECT_EQ(keptComponent(kept, a), &first);
+    // Going (removal pending to the end of the frame), then gone: the next one on the object.
+    world.destroy(first);
+    EXPECT_EQ(keptComponent(kept, a), &second);
+    world.step(0.02f);
+    EXPECT_EQ(keptComponent(kept, a), &second);
+    world.destroy(second);
+    world.step(0.02f);
+    EXPECT_EQ(keptComponent(kept, a), nullptr);
+}
+
 }  // namespace
 }  // namespace pw::test
 

@@ -100,12 +100,7 @@ void AIRig::FixedUpdate() {
     Vec3 flat(ahead.x, 0, ahead.z);
     flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::normalize(to);
 
-    // Looked up again only once the one found last has gone or is going, or the body changed.
-    Rigidbody* rb = rigidbody_.get();
-    if (!rb || rb->removalPending() || &rb->gameObject() != b) {
-        rb = b->getComponent<Rigidbody>();
-        rigidbody_ = rb;
-    }
+    Rigidbody* rb = keptComponent(rigidbody_, *b);
     if (rb && rb->enabled() && !rb->isKinematic) {
         const Vec3 v = rb->velocity();
         rb->setVelocity(flat * speed + Vec3(0, v.y, 0));
