@@ -479,7 +479,11 @@ void ChaosRules::checkTraffic(World& world) {
     const Input& in = world.input();
     const bool noInput = in.getAxis("Vertical") == 0 && in.getAxis("Horizontal") == 0;
     const Vec3 v = body->velocity();
-    const bool jumped = glm::length(at - lastPlayerAt_) > 2.0f;  // a reset, not a push
+    // A reset, not a push: a move in one frame that the body's speed does not account for. The
+    // F key and the fall detector put the vehicle on the nearest reset point, which can lie a
+    // metre away: level 17's lay 1.3 m from a bike that a car stood 4 m short of.
+    const float frameMove = glm::length(at - lastPlayerAt_);
+    const bool jumped = frameMove > 2.0f || frameMove > 2 * glm::length(v) * world.deltaTime() + 0.3f;
     lastPlayerAt_ = at;
     if (!noInput || jumped || standing_.get() != &player) {
         standing_ = nullptr;
