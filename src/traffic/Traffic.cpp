@@ -12,6 +12,7 @@
 #include "platform/kits/airig/AIRig.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Registry.h"
 #include "traffic/LookPast.h"
 #include "traffic/PlayerRoot.h"
@@ -58,6 +59,31 @@ Vec3 halfSizeOf(const BoxCollider* box) {
     return box ? box->size * 0.5f : Vec3(1, 0.5f, 2);
 }
 
+bool isCar(const GameObject& o) {
+    return o.compareTag("traffic") || o.compareTag("AI");
+}
+
+// Another car's box seen from above, in a car's frame: its middle and its half sides (its half
+// size along its own right and forward axes).
+struct Footprint {
+    Vec2 centre, side, length;
+};
+
+// Whether the footprint meets the strip across x in [-halfX, halfX] and z in [z0, z1] (the same
+// frame): they are apart only along the normal of one of their sides.
+bool meets(const Footprint& f, float halfX, float z0, float z1) {
+    const float halfZ = (z1 - z0) / 2;
+    const Vec2 d = f.centre - Vec2(0, (z0 + z1) / 2);
+    const Vec2 normals[4] = {{1, 0}, {0, 1}, {-f.side.y, f.side.x}, {-f.length.y, f.length.x}};
+    for (const Vec2& n : normals) {
+        if (glm::dot(n, n) < 1e-8f) continue;
+        const float reach = halfX * std::abs(n.x) + halfZ * std::abs(n.y) + std::abs(glm::dot(f.side, n)) +
+                            std::abs(glm::dot(f.length, n));
+        if (std::abs(glm::dot(d, n)) >= reach) return false;
+    }
+    return true;
+}
+
 Vec3 pointOf(const GameObject& marker) {
     const GameObject* p = marker.parent();
     const Vec3& local = marker.transform().localPosition();
@@ -94,9 +120,27 @@ void Traffic::lookAhead() {
     const Vec3 o = pointOf(*origin);
     const std::array<Vec3, 3> dirs = {leftOf(origin), leftOf(raycastPoint2.get()), leftOf(raycastPoint3.get())};
     std::array<std::optional<RaycastHit>, 3> hits;
-    // One broadphase query for the three rays; only the first that hits is read, as if the later
-    // ones were cast only after the earlier ones missed.
-    Physics::raycastFan(*world(), o, dirs, kRayLength, hits);
+    // The strip ahead of the nose, where another car's box lies beside the rays: on level 24 a
+    // car crossing the junction and an oncoming car set off from their halts at once, and the
+    // oncoming car's front corner drove into the crossing car's flank before a ray met it.
+    thread_local Physics::NearBodies near;
+    const BoxCollider* box = ownBox();
+    const Vec3 half = halfSizeOf(box);
+    const Quat turn = transform().rotation();
+    const Vec3 mid = transform().transformPoint((box ? box->center : Vec3(0)) + Vec3(0, 0, half.z + kCarReach / 2));
+    const Vec3 reach = glm::abs(turn * math::kRight) * (half.x + kPathMargin) + glm::abs(turn * math::kUp) * half.y +
+                       glm::abs(turn * math::kForward) * (kCarReach / 2);
+    near.min = mid - reach;
+    near.max = mid + reach;
+    // One broadphase query for the three rays and the strip; only the first ray that hits is
+    // read, as if the later ones were cast only after the earlier ones missed.
+    Physics::raycastFan(*world(), o, dirs, kRayLength, hits, near);
+    if (GameObject* car = carAtBumper(near.bodies)) {
+        waitsFor_ = car;
+        stop(nullptr);
+        return;
+    }
+    waitsFor_ = nullptr;
     // A trigger nobody stops for is looked through: on level 18 a car halted for a standing bike
     // inside a sound zone, and the car behind read the zone as a clear road and drove into it.
     for (size_t i = 0; i < hits.size(); ++i)
@@ -137,13 +181,46 @@ bool Traffic::inTheWay(const RaycastHit& hit) const {
     return std::abs(at.offset.x) <= at.half.x + kPathMargin;
 }
 
-Traffic::InBox Traffic::inBox(const Vec3& point) const {
+const BoxCollider* Traffic::ownBox() const {
     const BoxCollider* box = box_.get();
     if (!box || box->removalPending() || &box->gameObject() != &gameObject()) {
         box = gameObject().getComponent<BoxCollider>();
         box_ = box;
     }
+    return box;
+}
+
+Traffic::InBox Traffic::inBox(const Vec3& point) const {
+    const BoxCollider* box = ownBox();
     return {transform().inverseTransformPoint(point) - (box ? box->center : Vec3(0)), halfSizeOf(box)};
+}
+
+GameObject* Traffic::carAtBumper(std::span<Rigidbody* const> near) const {
+    const BoxCollider* box = nullptr;
+    for (Rigidbody* body : near) {
+        GameObject& car = body->gameObject();
+        if (&car == &gameObject() || !isCar(car)) continue;
+        const BoxCollider* other = car.getComponent<BoxCollider>();
+        if (!other || other->isTrigger) continue;
+        if (!box) box = ownBox();
+        const Vec3 half = halfSizeOf(box);
+        const Transform& them = car.transform();
+        const Vec3 at = inBox(them.transformPoint(other->center)).offset;
+        const Vec3 right = transform().inverseTransformDirection(them.right());
+        const Vec3 ahead = transform().inverseTransformDirection(them.forward());
+        const Vec3 size = other->size * glm::abs(them.lossyScale()) * 0.5f;
+        const Footprint f{{at.x, at.z}, Vec2(right.x, right.z) * size.x, Vec2(ahead.x, ahead.z) * size.z};
+        // In the car's own path: it would drive into it. Beside it, within the rays' margin: it
+        // waits too, unless that car stands waiting for this one (the two would wait for each
+        // other for good) or for a third car (a ring of cars each waiting beside the next
+        // would too). Both pass clear of each other on their paths.
+        if (meets(f, half.x, half.z, half.z + kCarReach)) return &car;
+        if (!meets(f, half.x + kPathMargin, half.z, half.z + kCarReach)) continue;
+        const Traffic* t = car.getComponent<Traffic>();
+        if (t && !t->isCarMoving && t->waitsFor_.get()) continue;
+        return &car;
+    }
+    return nullptr;
 }
 
 void Traffic::stop(const char* line) {

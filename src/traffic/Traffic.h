@@ -4,6 +4,7 @@
 // traffic or a blocking object, hoots, drives on after 10 s clear, spins the wheel meshes and
 // puts a rolled car back on its wheels.
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,6 +16,7 @@ namespace pw {
 
 class AudioSource;
 class BoxCollider;
+class Rigidbody;
 struct RaycastHit;
 
 class Traffic final : public Component {
@@ -57,6 +59,10 @@ private:
     std::optional<InBox> playerInBox();  // the player's middle; empty without a player
     bool playerAtSide();     // the player's middle within kBesideMargin of the car's box
     bool playerAtBumper();   // the player's middle in the strip just ahead of the car's nose
+    // The car whose box lies in the strip just ahead of the nose that this one must wait for;
+    // null when none. near: the bodies whose bounds meet the strip's.
+    GameObject* carAtBumper(std::span<Rigidbody* const> near) const;
+    const BoxCollider* ownBox() const;
     void pushOn();
     void spinWheels();
     void recoverRollOver();
@@ -71,10 +77,15 @@ private:
     // bike is long, and a bike's length wider than the car on either side.
     static constexpr float kBumperReach = 2.5f;
     static constexpr float kBumperMargin = 0.9f;
+    // Another car in that strip: as far ahead as for the player, as wide as the car's path.
+    static constexpr float kCarReach = kBumperReach;
     Weak<GameObject> player_;
     // The car's box, kept between frames: a search of its components for every car in every frame
     // reads every component it passes.
     mutable Weak<BoxCollider> box_;
+    // The car in the strip ahead that this one stands for, while it does: a car that stands
+    // for this one beside its path is not waited for in turn.
+    Weak<GameObject> waitsFor_;
     double carMoveDue_ = 0;  // game time the pending CarMove comes due; a new one starts after it
     float lastYaw_ = 0;      // the heading in the last frame, once yawRead_
     bool yawRead_ = false;

@@ -2,6 +2,7 @@
 // distant cars by Load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -275,6 +276,95 @@ TEST_F(TrafficCarTest, AMovingCarDoesNotTurnWithThePlayerAtItsSide) {
         } else if (r.routeX != 0) {
             EXPECT_GT(turned, 20);
         }
+    }
+}
+
+// Two cars held up at a junction drive off on crossing paths. Their rays fan out from the middle
+// of the nose and meet nothing until the one's front corner is at the other's flank: on level 24
+// an oncoming and a crossing car set off within a frame of each other and drove 0.33 m into each
+// other. The look at the strip ahead of the nose holds back the car that would run into the
+// other, and never both: cars standing beside each other's paths take turns.
+TEST_F(TrafficCarTest, CarsSettingOffOnCrossingPathsDoNotMeet) {
+    struct Row {
+        const char* what;
+        Vec3 crossFrom;   // the crossing car's middle; it heads +X across the path of a car at the origin heading +Z
+        float crossLead;  // seconds the crossing car sets off before the other (0: in the same frame)
+    };
+    const Row rows[] = {
+        {"level 24's pair, the crossing car a quarter second ahead", {-10, 0.6f, 8}, 0.25f},
+        {"the two in the same frame", {-8, 0.6f, 8}, 0},
+        {"each standing at the other's front corner", {-3.15f, 0.6f, 3.15f}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        World w;
+        auto make = [&](const char* name, const Vec3& at, GameObject* parent = nullptr) -> GameObject& {
+            GameObject& o = w.createObject(name, parent);
+            o.transform().setPosition(at);
+            return o;
+        };
+        struct PathCar {
+            GameObject* root;
+            GameObject* ai;
+            Traffic* traffic;
+            GameObject* holder;  // a car standing in its way, off its route
+        };
+        auto pathCar = [&](const char* name, const Vec3& at, const Vec3& heading) {
+            GameObject& root = make(name, at);
+            root.transform().setRotation(math::lookRotation(heading));
+            root.setTag("traffic");
+            root.addComponent<BoxCollider>().size = {1.8f, 1.1f, 4};
+            auto& rb = root.addComponent<Rigidbody>();
+            rb.isKinematic = true;
+            rb.mass = 1000;
+            GameObject& ai = make("AI", at, &root);
+            auto& rig = ai.addComponent<AIRig>();
+            GameObject& route = make("Route", {0, 0, 0});
+            make("End", at + heading * 60.0f, &route);
+            rig.route = &route;
+            rig.speed = 7;
+            rig.loop = false;
+            auto& t = root.addComponent<Traffic>();
+            t.AI = &ai;
+            t.restartWait = 3;
+            Weak<GameObject>* points[3] = {&t.raycastPoint, &t.raycastPoint2, &t.raycastPoint3};
+            const float yaws[3] = {90, 70, 110};
+            for (int i = 0; i < 3; ++i) {
+                GameObject& m = make("Ray", {0, 0, 0}, &root);
+                m.transform().setLocalPosition({0, 0.2f, 1.9f});
+                m.transform().setLocalEulerAngles({0, yaws[i], 0});
+                *points[i] = &m;
+            }
+            // Held by a car standing 3.5 m ahead of its nose, clear of the other car's path.
+            GameObject& holder = make("Holder", at + heading * 5.5f);
+            holder.setTag("traffic");
+            holder.addComponent<BoxCollider>().size = {1.8f, 1.1f, 1};
+            return PathCar{&root, &ai, &t, &holder};
+        };
+        PathCar along = pathCar("Along", {0, 0.6f, 0}, {0, 0, 1});
+        PathCar across = pathCar("Across", r.crossFrom, {1, 0, 0});
+        auto box = [](const GameObject& car) {
+            const Transform& t = car.transform();
+            return math::orientedBox(t.transformPoint(Vec3(0)), t.rotation(), {1.8f, 1.1f, 4});
+        };
+        float deepest = 0;
+        auto run = [&](float seconds) {
+            for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) {
+                w.step(kFrame);
+                deepest = std::max(deepest, math::overlapDepth(box(*along.root), box(*across.root)));
+            }
+        };
+        run(0.5f);
+        ASSERT_FALSE(along.ai->activeSelf());
+        ASSERT_FALSE(across.ai->activeSelf());
+        w.destroy(*across.holder);
+        run(r.crossLead);
+        w.destroy(*along.holder);
+        run(12);
+        EXPECT_EQ(deepest, 0);
+        // Both got through: each is well past where the paths cross.
+        EXPECT_GT(along.root->transform().position().z, r.crossFrom.z + 10);
+        EXPECT_GT(across.root->transform().position().x, 10);
     }
 }
 

@@ -26,6 +26,17 @@ void Physics::raycastFan(World& world, const Vec3& origin, std::span<const Vec3>
     s->raycastFan(origin, directions, maxDistance, hits, mask.value_or(defaultRaycastLayers(world)));
 }
 
+void Physics::raycastFan(World& world, const Vec3& origin, std::span<const Vec3> directions, float maxDistance,
+                         std::span<std::optional<RaycastHit>> hits, NearBodies& near, std::optional<uint32_t> mask) {
+    near.bodies.clear();
+    PhysicsSystem* s = world.findSystem<PhysicsSystem>();
+    if (!s) {
+        for (auto& h : hits) h.reset();
+        return;
+    }
+    s->raycastFan(origin, directions, maxDistance, hits, mask.value_or(defaultRaycastLayers(world)), &near);
+}
+
 uint32_t Physics::defaultRaycastLayers(const World& world) {
     int ignore = world.layerFromName("Ignore Raycast");
     if (ignore < 0 || ignore >= 32) ignore = kIgnoreRaycastFallback;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/physics/RaycastHit.h"
@@ -14,6 +15,7 @@
 namespace pw {
 
 class GameObject;
+class Rigidbody;
 class World;
 
 class Physics {
@@ -31,6 +33,16 @@ public:
     // directions[i], the same as raycast would give, found with one broadphase query.
     static void raycastFan(World& world, const Vec3& origin, std::span<const Vec3> directions, float maxDistance,
                            std::span<std::optional<RaycastHit>> hits, std::optional<uint32_t> mask = std::nullopt);
+    // The bodies whose bounds meet a box (world space), gathered by raycastFan from its own
+    // broadphase query: a car looks along its rays and at the space beside them at one price.
+    struct NearBodies {
+        Vec3 min{0};
+        Vec3 max{0};
+        std::vector<Rigidbody*> bodies;  // filled in by the query; the caller's own body among them
+    };
+    static void raycastFan(World& world, const Vec3& origin, std::span<const Vec3> directions, float maxDistance,
+                           std::span<std::optional<RaycastHit>> hits, NearBodies& near,
+                           std::optional<uint32_t> mask = std::nullopt);
 
     // Every layer but "Ignore Raycast" (layer 2 when the project names no such layer).
     static uint32_t defaultRaycastLayers(const World& world);

@@ -465,10 +465,12 @@ std::optional<RaycastHit> PhysicsSystem::castOne(const Vec3& origin, const Vec3&
 }
 
 void PhysicsSystem::raycastFan(const Vec3& origin, std::span<const Vec3> directions, float maxDistance,
-                               std::span<std::optional<RaycastHit>> hits, uint32_t mask) {
-    const size_t n = std::min(directions.size(), hits.size());
+                               std::span<std::optional<RaycastHit>> hits, uint32_t mask, Physics::NearBodies* near) {
+    size_t n = std::min(directions.size(), hits.size());
     for (auto& h : hits) h.reset();
-    if (n == 0 || !(maxDistance > 0)) return;
+    if (near) near->bodies.clear();
+    if (!(maxDistance > 0)) n = 0;
+    if (n == 0 && !near) return;
     flush();
     refreshAabbs();
     const float distance = std::min(maxDistance, Physics::kMaxRayDistance);
@@ -484,7 +486,15 @@ void PhysicsSystem::raycastFan(const Vec3& origin, std::span<const Vec3> directi
     }
     RayFilter filter;
     filter.mask = mask;
-    RayQuery::fan(scene_->bullet.dynamics(), from, std::span(ends.data(), n), filter, std::span(results.data(), n));
+    if (!near) {
+        RayQuery::fan(scene_->bullet.dynamics(), from, std::span(ends.data(), n), filter, std::span(results.data(), n));
+    } else {
+        thread_local std::vector<const btCollisionObject*> found;
+        RayQuery::NearBox box{toBt(near->min), toBt(near->max), &found};
+        RayQuery::fan(scene_->bullet.dynamics(), from, std::span(ends.data(), n), filter, std::span(results.data(), n),
+                      &box);
+        for (const btCollisionObject* o : found) near->bodies.push_back(tagOf(o)->body->body);
+    }
     for (size_t i = 0; i < n; ++i)
         if (results[i] && ends[i] != from)
             hits[i] = RaycastHit{results[i]->collider->collider, toGlm(results[i]->point), toGlm(results[i]->normal),

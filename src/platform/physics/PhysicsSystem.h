@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace pw {
@@ -45,7 +46,7 @@ public:
     // Queries; see Physics.h. mask is a set of layer bits.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask);
     void raycastFan(const Vec3& origin, std::span<const Vec3> directions, float maxDistance,
-                    std::span<std::optional<RaycastHit>> hits, uint32_t mask);
+                    std::span<std::optional<RaycastHit>> hits, uint32_t mask, Physics::NearBodies* near = nullptr);
 
     // Bullet's stock rayTest on the same world and filter: the reference the fast paths are held
     // to (tests, benchmark). Game code uses raycast.

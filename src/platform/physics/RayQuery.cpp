@@ -110,18 +110,35 @@ std::optional<RayResult> RayQuery::closest(btCollisionWorld& world, const btVect
 }
 
 void RayQuery::fan(btCollisionWorld& world, const btVector3& from, std::span<const btVector3> to,
-                   const RayFilter& filter, std::span<std::optional<RayResult>> out) {
+                   const RayFilter& filter, std::span<std::optional<RayResult>> out, const NearBox* near) {
     const size_t n = std::min(to.size(), out.size());
     for (size_t i = 0; i < n; ++i) out[i].reset();
-    if (n == 0) return;
+    if (near) near->bodies->clear();
+    if (n == 0 && !near) return;
     btVector3 lo = from, hi = from;
     for (size_t i = 0; i < n; ++i) {
         lo.setMin(to[i]);
         hi.setMax(to[i]);
     }
+    if (near) {
+        lo.setMin(near->lo);
+        hi.setMax(near->hi);
+    }
     candidates_.clear();
     AabbGather gather(candidates_);
     world.getBroadphase()->aabbTest(lo, hi, gather);
+    if (near)
+        for (const btCollisionObject* object : candidates_) {
+            const ProxyTag* tag = tagOf(object);
+            // A body's own object carries the body's tag and holds its solid colliders; its
+            // triggers have objects of their own.
+            if (!tag || !tag->body || tag != &tag->body->tag || tag->body->solids.empty() ||
+                !acceptsObject(filter, *object))
+                continue;
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, near->lo, near->hi))
+                near->bodies->push_back(object);
+        }
     testCandidates(from, to.first(n), filter, out.first(n));
 }
 

@@ -34,8 +34,14 @@ class RayQuery {
 public:
     static std::optional<RayResult> closest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                             const RayFilter& filter);
+    // A box whose bodies fan() lists as well: the objects of bodies (no static collider, no
+    // trigger) that pass the filter and whose bounds meet it.
+    struct NearBox {
+        btVector3 lo, hi;
+        std::vector<const btCollisionObject*>* bodies;
+    };
     static void fan(btCollisionWorld& world, const btVector3& from, std::span<const btVector3> to,
-                    const RayFilter& filter, std::span<std::optional<RayResult>> out);
+                    const RayFilter& filter, std::span<std::optional<RayResult>> out, const NearBox* near = nullptr);
     static std::optional<RayResult> bullet(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                            const RayFilter& filter);
     static bool accepts(const RayFilter& filter, const ColliderRecord& collider);

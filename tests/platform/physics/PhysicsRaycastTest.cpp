@@ -1,4 +1,5 @@
 // Ray tests: reach, layers, triggers, what a hit reports, and the fan path against Bullet's.
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -246,6 +247,43 @@ TEST_F(PhysicsRaycast, FanAndSingleRaysGiveTheHitsOfBulletsRayTest) {
     EXPECT_GT(hits, 700);
     EXPECT_GE(agree, rays - rays / 200) << agree << " of " << rays;  // 99.5 %
     EXPECT_LT(worst, 0.05f);
+}
+
+// The fan can list the bodies whose bounds meet a box beside its rays, from the same query: only
+// bodies (not static colliders, not triggers, a compound body once), and the rays' hits as without.
+TEST_F(PhysicsRaycast, FanListsTheBodiesWhoseBoundsMeetABox) {
+    ground(50);
+    GameObject& inBox = boxObject("Crossing", {1.5f, 0.75f, 3}, {4.5f, 1.5f, 2});
+    body(inBox, 1200, false).isKinematic = true;
+    GameObject& compound = object("Compound", {-1.5f, 0.75f, 2});
+    boxObject("Body", {0, 0, 0}, {1, 1, 1}, false, &compound);
+    boxObject("Roof", {0, 0.8f, 0}, {1, 0.5f, 1}, false, &compound);
+    body(compound, 1000, false);
+    boxObject("Kerb", {0, 0.75f, 3}, {1, 1.5f, 1});                     // static
+    body(boxObject("Zone", {0, 0.75f, 2}, {1, 1, 1}, true), 1, false);  // a trigger body
+    body(boxObject("Beyond", {8, 0.75f, 3}, {1, 1.5f, 1}), 1200, false);
+    body(boxObject("Ahead", {0, 0.75f, 9}, {2, 1.5f, 4}), 1200, false);
+    steps(1);
+    const std::array<Vec3, 2> dirs{Vec3(0, 0, 1), Vec3(0.3f, 0, 1)};
+    std::array<std::optional<RaycastHit>, 2> plain, withBox;
+    Physics::raycastFan(world, {0, 0.75f, 4.5f}, dirs, 5, plain);
+    Physics::NearBodies near{{-2, 0, 1}, {2, 1.5f, 4}, {}};
+    Physics::raycastFan(world, {0, 0.75f, 4.5f}, dirs, 5, withBox, near);
+    std::vector<std::string> names;
+    for (Rigidbody* b : near.bodies) names.push_back(b->gameObject().name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Compound", "Crossing"}));
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        ASSERT_EQ(plain[i].has_value(), withBox[i].has_value());
+        if (plain[i]) {
+            EXPECT_EQ(plain[i]->collider.get(), withBox[i]->collider.get());
+        }
+    }
+    ASSERT_TRUE(withBox[0]);
+    EXPECT_EQ(withBox[0]->gameObject()->name(), "Ahead");
+    // No rays: the box alone.
+    Physics::raycastFan(world, {0, 0.75f, 4.5f}, {}, 5, std::span<std::optional<RaycastHit>>(), near);
+    EXPECT_EQ(near.bodies.size(), 2u);
 }
 
 // The benchmark's street: cars in rows on a floor, three look-ahead rays from each bumper.
