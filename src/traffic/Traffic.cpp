@@ -182,12 +182,7 @@ bool Traffic::inTheWay(const RaycastHit& hit) const {
 }
 
 const BoxCollider* Traffic::ownBox() const {
-    const BoxCollider* box = box_.get();
-    if (!box || box->removalPending() || &box->gameObject() != &gameObject()) {
-        box = gameObject().getComponent<BoxCollider>();
-        box_ = box;
-    }
-    return box;
+    return keptComponent(box_, gameObject());
 }
 
 Traffic::InBox Traffic::inBox(const Vec3& point) const {
