@@ -57,8 +57,8 @@ private:
     };
     InBox inBox(const Vec3& point) const;
     std::optional<InBox> playerInBox();  // the player's middle; empty without a player
-    bool playerAtSide();     // the player's middle within kBesideMargin of the car's box
-    bool playerAtBumper();   // the player's middle in the strip just ahead of the car's nose
+    bool playerAtSide();                 // the player's middle within kBesideMargin of the car's box
+    bool playerAtBumper();               // the player's middle in the strip just ahead of the car's nose
     // The car whose box lies in the strip just ahead of the nose that this one must wait for;
     // null when none. near: the bodies whose bounds meet the strip's.
     GameObject* carAtBumper(std::span<Rigidbody* const> near) const;
