@@ -17,6 +17,13 @@
 namespace pw::test {
 namespace {
 
+// An object made live at a world position, for the tests that build a world of their own per case.
+GameObject& placed(World& w, const char* name, const Vec3& at, GameObject* parent = nullptr) {
+    GameObject& o = w.createObject(name, parent);
+    o.transform().setPosition(at);
+    return o;
+}
+
 class TrafficCarTest : public PhysicsTest {
 protected:
     static constexpr float kFrame = 1.0f / 50;
@@ -236,9 +243,7 @@ TEST_F(TrafficCarTest, AMovingCarDoesNotTurnWithThePlayerAtItsSide) {
         SCOPED_TRACE(r.what);
         World w;
         auto make = [&](const char* name, const Vec3& at, GameObject* parent = nullptr) -> GameObject& {
-            GameObject& o = w.createObject(name, parent);
-            o.transform().setPosition(at);
-            return o;
+            return placed(w, name, at, parent);
         };
         GameObject& root = make("Car", {0, 0.5f, 0});
         root.setTag("traffic");
@@ -299,9 +304,7 @@ TEST_F(TrafficCarTest, CarsSettingOffOnCrossingPathsDoNotMeet) {
         SCOPED_TRACE(r.what);
         World w;
         auto make = [&](const char* name, const Vec3& at, GameObject* parent = nullptr) -> GameObject& {
-            GameObject& o = w.createObject(name, parent);
-            o.transform().setPosition(at);
-            return o;
+            return placed(w, name, at, parent);
         };
         struct PathCar {
             GameObject* root;
@@ -565,9 +568,7 @@ TEST_F(TrafficCarTest, AnOpenRouteEndsWithTheCarStandingAtItsLastPoint) {
         SCOPED_TRACE(loop ? "loop" : "open");
         World w;
         auto make = [&](const char* name, const Vec3& at, GameObject* parent = nullptr) -> GameObject& {
-            GameObject& o = w.createObject(name, parent);
-            o.transform().setPosition(at);
-            return o;
+            return placed(w, name, at, parent);
         };
         GameObject& floor = make("Ground", {0, -0.5f, 0});
         floor.addComponent<BoxCollider>().size = {200, 1, 200};
