@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "Targets.h"
 #include "platform/core/GameObject.h"
@@ -95,6 +96,42 @@ std::vector<Box> boxesOf(const GameObject& root) {
                        &b->gameObject()});
     }
     return out;
+}
+
+// How far a box reaches from its middle along a unit direction.
+float reachAlong(const math::OrientedBox& b, const Vec3& u) {
+    float r = 0;
+    for (int i = 0; i < 3; ++i) r += std::abs(glm::dot(u, b.axes[i])) * b.half[i];
+    return r;
+}
+
+// The car closing on the player so fast that it cannot stop in the gap between them, even
+// braking as hard as a car can (7 m/s^2, what the stop sensors count on at most), and the
+// seconds it needs to come to a stop: a player who stops there has stopped in front of a car
+// too late for it, not stood in its lane. Null when there is none.
+std::pair<GameObject*, double> carThatCannotStop(World& world, const GameObject& player, const Vec3& playerVelocity) {
+    constexpr float kHardestBraking = 7.0f, kReach = 10.0f;
+    const Vec3 at = player.transform().position();
+    const std::vector<Box> mine = boxesOf(player);
+    for (const char* tag : {"traffic", "AI"})
+        for (GameObject* car : world.findAllWithTag(tag)) {
+            Vec3 d = at - car->transform().position();
+            d.y = 0;
+            const float distance = glm::length(d);
+            const Rigidbody* body = bodyOf(*car);
+            if (!body || distance < 1e-3f || distance > kReach) continue;
+            const Vec3 u = d / distance;
+            const float closing = glm::dot(body->velocity() - playerVelocity, u);
+            if (closing <= 0.3f) continue;
+            float gap = distance;
+            for (const Box& a : boxesOf(*car))
+                for (const Box& b : mine)
+                    gap = std::min(gap, glm::length(Vec3(b.box.centre - a.box.centre) * Vec3(1, 0, 1)) -
+                                            reachAlong(a.box, u) - reachAlong(b.box, u));
+            if (closing * closing / (2 * kHardestBraking) > std::max(gap, 0.0f))
+                return {car, closing / kHardestBraking};
+        }
+    return {nullptr, 0.0};
 }
 
 bool hasBindings(const Button& b) {
@@ -491,8 +528,24 @@ void ChaosRules::checkTraffic(World& world) {
         if (noInput && !jumped && glm::length(v) < 0.3f) {
             standing_ = &player;
             standAt_ = at;
+            // Stopped right in front of a car coming on too fast to stop short of him: what it
+            // does until it could have stopped is the player's doing, not a car that fails to
+            // yield (level 8's ring car, braking since the bike cut in 1.3 m ahead of it, still
+            // shoved it half a metre). From then on the car must keep off him.
+            const auto [car, seconds] = carThatCannotStop(world, player, v);
+            tooLateUntil_ = car ? world.time() + seconds + kSensorDelay : -1;
         }
         return;
+    }
+    if (tooLateUntil_ >= 0) {
+        // And then until the bike, shoved, has rolled to rest again, for a little while at most:
+        // a car that goes on pushing is still caught.
+        const double now = world.time();
+        if (now < tooLateUntil_ || (now < tooLateUntil_ + kSettleSeconds && glm::length(v) >= 0.3f)) {
+            standAt_ = at;
+            return;
+        }
+        tooLateUntil_ = -1;
     }
     ++stillFrames_;
     Vec3 moved = at - standAt_;

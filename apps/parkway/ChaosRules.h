@@ -68,6 +68,9 @@ public:
     static constexpr float kGroundFloor = -1.5f;      // every level's ground lies at 0
     static constexpr float kOverlapDepth = 0.3f;
     static constexpr float kPushDistance = 0.5f;
+    // What a car's stop sensor adds to the time it needs to stop: its poll, the brakes taking hold.
+    static constexpr double kSensorDelay = 0.5;
+    static constexpr double kSettleSeconds = 2;  // for a shoved bike to roll to rest after that
     // A car waiting at the kerb to pull out (GiveWay) leaves it, once it is this far from where it
     // waited with its Traffic on, with the player neither up to this far behind it nor alongside.
     static constexpr float kPullOutDistance = 0.3f;
@@ -132,6 +135,9 @@ private:
     Vec3 standAt_{0, 0, 0};
     Vec3 lastPlayerAt_{0, 0, 0};
     uint64_t stillFrames_ = 0;
+    // Game time until which a car that could not stop short of the player when he stopped may
+    // still move him; -1 for none.
+    double tooLateUntil_ = -1;
 
     // Cars waiting at the kerb to pull out: where each waited and which way it faced.
     struct Waiting {

@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace pw::runner {
@@ -136,6 +137,63 @@ TEST(ChaosTraffic, AMeetingActsRecordingReplaysTheSameRide) {
         // It went somewhere: the ride is not a standstill that any input replays.
         ASSERT_TRUE(p.start);
         EXPECT_GT(glm::length(flat(p.end - *p.start)), 3.0f) << static_cast<int>(act);
+    }
+}
+
+
+// The rule traffic-yields on a street of its own: a car comes at 6 m/s up behind a bike that
+// stands with the throttle held (input: not standing for the rule) until it lets go, with the
+// car's nose a gap short of its tail. A car that could not stop in that gap may move the bike
+// while it could not have stopped; one that drives on after that, or had room to stop, breaks it.
+TEST(ChaosTraffic, ACarTooCloseToStopMayShoveTheBikeOnlyWhileItCouldNotHaveStopped) {
+    struct Row {
+        const char* what;
+        float gap;       // from the car's nose to the bike's tail when the player lets go, m
+        float driveFor;  // seconds the car drives on after that, then stands
+        bool breaks;
+    };
+    const Row rows[] = {
+        {"too close to stop, then pulls up", 0.5f, 0.6f, false},
+        {"too close to stop, and drives on", 0.5f, 6.0f, true},
+        {"room to stop, and drives into the bike", 8.0f, 3.0f, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        World w;
+        w.setFixedDeltaTime(1.0f / 60);
+        auto boxed = [&](const char* name, const Vec3& at, const Vec3& size) -> GameObject& {
+            GameObject& o = w.createObject(name);
+            o.transform().setPosition(at);
+            o.addComponent<BoxCollider>().size = size;
+            return o;
+        };
+        boxed("Ground", {0, -0.5f, 0}, {40, 1, 200});
+        GameObject& bike = boxed("Bike", {0, 0.6f, 0}, {0.6f, 1.2f, 2});
+        bike.setTag("Player");
+        bike.addComponent<Rigidbody>().mass = 200;
+        GameObject& car = boxed("Car", {0, 0.75f, -30}, {2, 1.5f, 4.5f});
+        car.setTag("traffic");
+        auto& body = car.addComponent<Rigidbody>();
+        body.mass = 1200;
+        std::vector<std::string> others;
+        for (const std::string& name : ChaosRules::names())
+            if (name != "traffic-yields") others.push_back(name);
+        ChaosRules rules(RuleOptions{{others.begin(), others.end()}, {}});
+        double letGo = -1;
+        for (int f = 0; f < 900 && !rules.broken(); ++f) {
+            const float gap = (bike.transform().position().z - 1) - (car.transform().position().z + 2.25f);
+            if (letGo < 0 && gap <= r.gap) letGo = w.time();
+            w.input().setAxis("Vertical", letGo < 0 ? 1.0f : 0.0f);
+            const bool driving = letGo < 0 || w.time() - letGo < r.driveFor;
+            body.setVelocity({0, body.velocity().y, driving ? 6.0f : 0.0f});
+            w.step(1.0f / 60);
+            rules.afterFrame(w);
+        }
+        ASSERT_GE(letGo, 0);
+        EXPECT_EQ(rules.broken().has_value(), r.breaks) << (rules.broken() ? rules.broken()->message : "held");
+        if (rules.broken()) {
+            EXPECT_EQ(rules.broken()->rule, "traffic-yields");
+        }
     }
 }
 
