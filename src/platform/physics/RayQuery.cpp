@@ -120,25 +120,32 @@ void RayQuery::fan(btCollisionWorld& world, const btVector3& from, std::span<con
         lo.setMin(to[i]);
         hi.setMax(to[i]);
     }
+    btVector3 queryLo = lo, queryHi = hi;
     if (near) {
-        lo.setMin(near->lo);
-        hi.setMax(near->hi);
+        queryLo.setMin(near->lo);
+        queryHi.setMax(near->hi);
     }
     candidates_.clear();
     AabbGather gather(candidates_);
-    world.getBroadphase()->aabbTest(lo, hi, gather);
-    if (near)
+    world.getBroadphase()->aabbTest(queryLo, queryHi, gather);
+    if (near) {
+        // The rays test only what meets their own box: the near box's objects beside it (the
+        // car's own body, just behind the rays' start) would cost each ray a test that misses.
+        size_t kept = 0;
         for (const btCollisionObject* object : candidates_) {
-            const ProxyTag* tag = tagOf(object);
-            // A body's own object carries the body's tag and holds its solid colliders; its
-            // triggers have objects of their own.
-            if (!tag || !tag->body || tag != &tag->body->tag || tag->body->solids.empty() ||
-                !acceptsObject(filter, *object))
-                continue;
             const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, near->lo, near->hi))
-                near->bodies->push_back(object);
+            if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, near->lo, near->hi)) {
+                const ProxyTag* tag = tagOf(object);
+                // A body's own object carries the body's tag and holds its solid colliders; its
+                // triggers have objects of their own.
+                if (tag && tag->body && tag == &tag->body->tag && !tag->body->solids.empty() &&
+                    acceptsObject(filter, *object))
+                    near->bodies->push_back(object);
+            }
+            if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) candidates_[kept++] = object;
         }
+        candidates_.resize(kept);
+    }
     testCandidates(from, to.first(n), filter, out.first(n));
 }
 
