@@ -109,22 +109,16 @@ std::vector<AICarDriver::PathPoint> AICarDriver::pathAhead(float length, float s
                                        : nullptr;
         float steer = 0;
         if (target) {
-            Vec3 to = target->transform().position() - at;
-            to.y = 0;
             // As FixedUpdate: a point this close is passed, and an open route's last one is where
             // the car pulls up.
-            if (glm::length(to) < waypointRadius) {
-                if (current + 1 < static_cast<int>(waypoints_.size()))
-                    ++current;
-                else if (loop)
-                    current = 0;
-                else
-                    break;
+            const int before = current;
+            if (!passNear(*target, at, current)) break;
+            if (current != before) {
                 target = waypoints_[static_cast<size_t>(current)].get();
                 if (!target) break;
-                to = target->transform().position() - at;
-                to.y = 0;
             }
+            Vec3 to = target->transform().position() - at;
+            to.y = 0;
             const Vec3 right(heading.z, 0, -heading.x);
             steer = std::clamp(std::atan2(glm::dot(to, right), glm::dot(to, heading)), -glm::radians(maxSteerAngle),
                                glm::radians(maxSteerAngle));
@@ -149,19 +143,25 @@ std::vector<AICarDriver::PathPoint> AICarDriver::pathAhead(float length, float s
     return out;
 }
 
+bool AICarDriver::passNear(const GameObject& target, const Vec3& at, int& current) const {
+    Vec3 to = target.transform().position() - at;
+    to.y = 0;
+    if (glm::length(to) >= waypointRadius) return true;
+    if (current + 1 < static_cast<int>(waypoints_.size()))
+        ++current;
+    else if (loop)
+        current = 0;
+    else
+        return false;
+    return true;
+}
+
 void AICarDriver::FixedUpdate() {
     if (waypoints_.empty() || all_.empty()) return;
     GameObject* target = waypoints_[static_cast<size_t>(current_)].get();
     const Transform& t = transform();
     if (target) {
-        Vec3 to = target->transform().position() - t.position();
-        to.y = 0;
-        if (glm::length(to) < waypointRadius) {
-            if (current_ + 1 < static_cast<int>(waypoints_.size()))
-                ++current_;
-            else if (loop)
-                current_ = 0;
-        }
+        passNear(*target, t.position(), current_);
         target = waypoints_[static_cast<size_t>(current_)].get();
     }
     float steer = 0;

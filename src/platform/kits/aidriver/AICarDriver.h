@@ -54,6 +54,9 @@ public:
     void OnDisable() override;
 
 private:
+    // From `at`, a target (waypoint `current`) within waypointRadius is passed: current moves to
+    // the next point, or round to the first on a loop. False at an open route's last point.
+    bool passNear(const GameObject& target, const Vec3& at, int& current) const;
     void findWheels();
     std::vector<Weak<GameObject>> waypoints_;
     std::vector<WheelCollider*> steer_, drive_, all_;
